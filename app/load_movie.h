@@ -1,0 +1,16 @@
+#pragma once
+// Reading a movie for the command line: clear messages for files that cannot
+// be read, and warnings for damage met while reading.
+#include <string>
+
+#include "swf/container.h"
+
+// Prints "swfview: cannot open 'x': reason" or "swfview: 'x' is not an SWF
+// movie" for a ReadSWFFile result (with the errno it left); true for 0.
+bool ExplainReadResult(const std::string& path, int result, int error);
+
+// Prints the load report's warnings (the first damaged tag, limits met).
+void WarnAboutDamage(const stLoadReport& report);
+
+// Reads the movie; on failure prints why and returns false.
+bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report);
