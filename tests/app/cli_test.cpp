@@ -1,0 +1,174 @@
+// The command line end to end, in process: exit codes, messages, the JSON
+// document and the extracted PNGs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/png_file.h"
+#include "swf/bitmaps.h"
+#include "swf/container.h"
+#include "swf/writer.h"
+#include "tools/jpeg_encode/jpeg_encode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), "swfview");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  auto* oldOut = std::cout.rdbuf(out.rdbuf());
+  auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+  const int code = RunSwfview(static_cast<int>(argv.size()), argv.data());
+  std::cout.rdbuf(oldOut);
+  std::cerr.rdbuf(oldErr);
+  return {code, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("swfview-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliTest, ExitCodesAndMessages) {
+  const std::string notSwf = Write("x.bin", {'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0});
+  MovieWriter m;
+  m.Tags.ShowFrame().End();
+  const std::string good = Write("good.swf", m.Finish());
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string errHas;
+  };
+  const Case cases[] = {
+      {"missing file", {"--dump", (dir_ / "x.swf").string()}, 2,
+       "swfview: cannot open '" + (dir_ / "x.swf").string() + "': No such file or directory"},
+      {"not an SWF", {"--dump-json", notSwf}, 2, "swfview: '" + notSwf + "' is not an SWF movie"},
+      {"unknown option", {"--bogus"}, 1, "Usage:"},
+      {"two commands at once", {"--dump", "--dump-json", good}, 1, "Usage:"},
+      {"help", {"--help"}, 0, ""},
+      {"version", {"--version"}, 0, ""},
+      {"a good movie", {"--dump", good}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli(c.args);
+    EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.name << "\n" << r.err;
+  }
+  EXPECT_NE(RunCli({"--help"}).out.find("--dump-json"), std::string::npos);
+}
+
+TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {
+  MovieWriter m;
+  m.Tags.ShowFrame();
+  m.Tags.Tag(26, {0x06, 0x01, 0x00, 0x05, 0x00, 0xFF});  // the matrix is cut
+  m.Tags.End();
+  const Result r = RunCli({"--dump", Write("cut.swf", m.Finish())});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("tag 1 (PLACEOBJECT2, code 26) is damaged: body ends inside Matrix"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("PLACEOBJECT2"), std::string::npos);
+}
+
+TEST_F(CliTest, JsonDocumentFollowsTheRecordsFlags) {
+  MovieWriter m;
+  m.FrameSize = MakeRect(-400, 400, -300, 300);
+  stPlaceObject2 place = MakePlace(2, 9, MakeScaleTranslate(0.1f, 1.0f / 3.0f, 200, -40));
+  place.PlaceFlagHasName = 1;
+  std::snprintf(place.Name, sizeof place.Name, "%s", "caf\xE9");  // Latin-1, not UTF-8
+  m.Tags.Place(place).Place(MakeMove(2, MakeTranslate(0, 0))).ShowFrame().End();
+  const Result r = RunCli({"--dump-json", Write("m.swf", m.Finish())});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["Signature"], "FWS");
+  EXPECT_EQ(doc["FrameSize"]["Xmin"], -400);
+  EXPECT_EQ(doc["FrameCount"], 1);
+  const auto& tags = doc["Tags"];
+  ASSERT_EQ(tags.size(), 4u);
+  const auto& p = tags[0]["Record"];
+  EXPECT_EQ(tags[0]["Name"], "PLACEOBJECT2");
+  EXPECT_EQ(p["CharacterID"], 9);
+  EXPECT_EQ(p["Name"], "caf\xEF\xBF\xBD") << "invalid UTF-8 becomes U+FFFD";
+  EXPECT_FALSE(p.contains("Ratio"));
+  EXPECT_TRUE(p.contains("ColorTransform")) << "always present";
+  EXPECT_EQ(p["Matrix"]["TranslateY"], -40);
+  EXPECT_FALSE(p["Matrix"].contains("RotateSkew0"));
+  // Floats read back as the same single-precision value.
+  EXPECT_EQ(static_cast<float>(p["Matrix"]["ScaleY"].get<double>()),
+            static_cast<float>(static_cast<int>(65536.0 / 3.0 + 0.5)) / 65536.0f);
+  const auto& move = tags[1]["Record"];
+  EXPECT_FALSE(move.contains("CharacterID"));
+  EXPECT_FALSE(move["Matrix"].contains("ScaleX"));
+  EXPECT_TRUE(tags[2]["Record"].is_null());
+}
+
+TEST_F(CliTest, ExtractWritesEveryBitmapAsAPngThatReadsBack) {
+  std::vector<uint8_t> rgb(6 * 4 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 9);
+  const Bytes jpeg = EncodeJPEG(rgb, 6, 4, 90, 1, 1);
+  MovieWriter m;
+  m.Tags.Tag(21, WriteDefineBitsJPEG2(4, jpeg));
+  m.Tags.Tag(35, WriteDefineBitsJPEG3(4, jpeg, Bytes(24, 0x40)));
+  m.Tags.End();
+  const Bytes file = m.Finish(true);
+  const std::string movie = Write("b.swf", file);
+  const fs::path out = dir_ / "new" / "dir";
+  const Result r = RunCli({"--extract", out.string(), movie});
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  stSWFHeader h;
+  ReadSWFMemory(file.data(), file.size(), h);
+  const auto& first = static_cast<const stDefineBitsJPEG2&>(*h.Tags->Record);
+  const auto& second = static_cast<const stDefineBitsJPEG3&>(*h.Tags->Next->Record);
+  struct Expect {
+    const char* file;
+    const uint32_t* pixels;
+  };
+  for (const Expect& e : {Expect{"bitmap-4.png", first.Pixels}, Expect{"bitmap-4-2.png", second.Pixels}}) {
+    int w = 0, hgt = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ReadPNG((out / e.file).string(), w, hgt, rgba)) << e.file;
+    ASSERT_EQ(w, 6);
+    ASSERT_EQ(hgt, 4);
+    for (int i = 0; i < 24; ++i) {
+      const uint32_t p = (uint32_t{rgba[i * 4]} << 24) | (uint32_t{rgba[i * 4 + 1]} << 16) |
+                         (uint32_t{rgba[i * 4 + 2]} << 8) | rgba[i * 4 + 3];
+      EXPECT_EQ(p, e.pixels[i]) << e.file << " pixel " << i;
+    }
+  }
+}
+
+}  // namespace
