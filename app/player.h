@@ -1,0 +1,38 @@
+#pragma once
+// The player object: the loaded movie and the root of its display tree.
+#include <string>
+
+#include "player/character_index.h"
+#include "player/display_object.h"
+#include "swf/container.h"
+
+class IDirect3DDevice8;
+
+struct stSWFPlayer {
+  stSWFHeader* movie = nullptr;  // owned; none when nothing is loaded
+  stDisplayObject root;
+
+  // --- Outcome of the last Load, for callers that want to tell the user. ---
+  // ReadSWFFile's result: 0 read, 1 not an SWF, 2 cannot open or read the
+  // file, 3 file too large; -1 before any Load.
+  int lastReadResult = -1;
+  int lastReadErrno = 0;      // errno right after a result of 2
+  stLoadReport lastReport;    // damage and limits met while reading
+
+  // Character lookups and tag counts of the loaded movie (see FindCharacter).
+  CharacterIndex characters;
+
+  stSWFPlayer();
+  ~stSWFPlayer();
+  stSWFPlayer(const stSWFPlayer&) = delete;
+  stSWFPlayer& operator=(const stSWFPlayer&) = delete;
+
+  // Drops whatever was loaded, reads the movie at `path` and makes the root
+  // play its top-level list. Always true: an unreadable or unknown file
+  // leaves an empty movie that plays nothing; lastReadResult says why.
+  bool Load(IDirect3DDevice8* device, const char* path);
+  // Releases the display tree and the movie. Always true.
+  bool Clear();
+};
+
+extern stSWFPlayer g_player;

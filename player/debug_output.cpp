@@ -1,0 +1,5 @@
+#include "player/debug_output.h"
+
+#include <cstdio>
+
+void WriteDebuggerOutput(const char* text) { std::fputs(text, stderr); }

@@ -1,0 +1,89 @@
+#include "player/texture_table.h"
+
+#include "jpeg/trace.h"
+#include "platform/d3d8.h"
+#include "platform/services.h"
+#include "player/display_object.h"
+#include "swf/bitmaps.h"
+
+stTextureEntry g_textures[kTextureTableSize];
+int g_numTextures = 0;
+
+void stTextureEntry::Free() {
+  if (Texture != nullptr) {
+    Texture->Release();
+    Texture = nullptr;
+  }
+  Width = 0;
+  Height = 0;
+  CharacterID = -1;
+}
+
+bool stTextureEntry::Create(IDirect3DDevice8* device, const uint32_t* pixels, int width, int height,
+                            int id) {
+  if (Texture != nullptr) {
+    Texture->Release();
+    Texture = nullptr;
+  }
+  CharacterID = id;
+  Height = height;
+  Width = width;
+  // An image that did not decode gets no texture: shapes filled with it are
+  // drawn as untextured fans.
+  if (device == nullptr || pixels == nullptr || width <= 0 || height <= 0) return true;
+  if (device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, 0,
+                            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &Texture) != D3D_OK) {
+    Texture = nullptr;
+    return true;
+  }
+  D3DSURFACE_DESC desc{};
+  Texture->GetLevelDesc(0, &desc);
+  D3DLOCKED_RECT locked{};
+  if (Texture->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK) != D3D_OK) return true;
+  // The level may be larger than the bitmap; only the bitmap's own texels
+  // are written and read.
+  const int rows = static_cast<int>(desc.Height) < height ? static_cast<int>(desc.Height) : height;
+  const int cols = static_cast<int>(desc.Width) < width ? static_cast<int>(desc.Width) : width;
+  auto* base = static_cast<uint8_t*>(locked.pBits);
+  for (int r = 0; r < rows; ++r) {
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(r) * locked.Pitch);
+    const uint32_t* src = pixels + static_cast<size_t>(r) * width;
+    for (int c = 0; c < cols; ++c) row[c] = (src[c] >> 8) | (src[c] << 24);
+  }
+  Texture->UnlockRect(0);
+  return true;
+}
+
+bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags) {
+  for (const stTagNode* n = tags; n != nullptr; n = n->Next) {
+    if (n->TagCode != 21 && n->TagCode != 35) continue;
+    if (n->Record == nullptr) continue;
+    if (g_numTextures >= kMaxTextures) {
+      OutputDebugStringA(kArrayMaxSizeMessage);
+      return false;
+    }
+    stTextureEntry& slot = g_textures[g_numTextures++];
+    if (n->TagCode == 21) {
+      const auto& b = static_cast<const stDefineBitsJPEG2&>(*n->Record);
+      slot.Create(device, b.Pixels, b.Width, b.Height, b.CharacterID);
+    } else {
+      const auto& b = static_cast<const stDefineBitsJPEG3&>(*n->Record);
+      slot.Create(device, b.Pixels, b.Width, b.Height, b.CharacterID);
+    }
+    dprintf("Texture %d: bitmap %d, %d x %d\n", g_numTextures - 1, slot.CharacterID, slot.Width,
+            slot.Height);
+  }
+  return true;
+}
+
+void ClearTextureTable() {
+  for (int i = 0; i < g_numTextures; ++i) g_textures[i].Free();
+  g_numTextures = 0;
+}
+
+IDirect3DTexture8* FindTexture(int id) {
+  for (int i = 0; i < g_numTextures; ++i) {
+    if (g_textures[i].CharacterID == id) return g_textures[i].Texture;
+  }
+  return nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The texture table: one device texture per JPEG bitmap of the movie, made
+// when the movie is loaded and found by the bitmap's character id when a
+// bitmap-filled shape is drawn.
+#include <cstdint>
+
+#include "swf/container.h"
+
+class IDirect3DDevice8;
+class IDirect3DTexture8;
+
+inline constexpr int kTextureTableSize = 200;
+// Filling stops when this many slots are taken.
+inline constexpr int kMaxTextures = 199;
+
+struct stTextureEntry {
+  IDirect3DTexture8* Texture = nullptr;  // owned reference, or none
+  int Width = 0;
+  int Height = 0;
+  int CharacterID = -1;  // -1 for an empty slot
+
+  stTextureEntry() = default;
+  stTextureEntry(const stTextureEntry&) = delete;
+  stTextureEntry& operator=(const stTextureEntry&) = delete;
+  ~stTextureEntry() { Free(); }
+
+  // Makes the texture from packed RRGGBBAA pixels, each stored as AARRGGBB.
+  // A bitmap of no pixels, or a texture the device refuses, leaves the slot
+  // with its id and size but no texture (so it draws untextured). True.
+  bool Create(IDirect3DDevice8* device, const uint32_t* pixels, int width, int height, int id);
+  void Free();
+};
+
+extern stTextureEntry g_textures[kTextureTableSize];
+extern int g_numTextures;
+
+// One texture per DefineBitsJPEG2 / DefineBitsJPEG3 of the top-level list, in
+// list order; false when the table filled up (the message goes to the
+// debugger output once and later bitmaps get no texture).
+bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags);
+// Frees the used slots and empties the table.
+void ClearTextureTable();
+// The texture of the first used slot with that id, or none.
+IDirect3DTexture8* FindTexture(int id);
