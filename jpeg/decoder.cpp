@@ -1,0 +1,135 @@
+// The decoder's entry and its MCU loop.
+#include "jpeg/decoder.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "jpeg/entropy_rules.h"
+#include "jpeg/fast_entropy.h"
+#include "jpeg/trace.h"
+
+namespace {
+
+// What decoding needs from the header: a frame with a size inside the
+// limits, component 1 with a usable MCU shape, and components 1, 2 and 3
+// declared in the frame header (with a quantization table) and listed in
+// the scan (with both Huffman tables). An image with no lines or no
+// samples per line is refused as well: there is nothing to decode.
+bool IsHeaderDecodable(const stJPEGDecoder* decoder) {
+  const int width = decoder->width;
+  const int height = decoder->height;
+  if (width <= 0 || height <= 0) return false;
+  if (width > kMaxJPEGDimension || height > kMaxJPEGDimension) return false;
+  if (static_cast<long long>(width) * height > kMaxJPEGPixels) return false;
+  const stJPEGComponent& luma = decoder->components[1];
+  if (luma.H == 0 || luma.V == 0 || luma.H * luma.V > 4) return false;
+  for (int id = 1; id <= 3; ++id) {
+    const stJPEGComponent& component = decoder->components[id];
+    if (component.quantTable == nullptr || component.acTable == nullptr ||
+        component.dcTable == nullptr)
+      return false;
+  }
+  return true;
+}
+
+// Allocates the zero-filled output buffer unless there is one already.
+// Returns false when it cannot be allocated.
+bool PreparePixels(stJPEGDecoder* decoder) {
+  if (decoder->pixels != nullptr) return true;
+  if (decoder->width <= 0 || decoder->height <= 0) return false;
+  const std::size_t size = static_cast<std::size_t>(decoder->width) *
+                           static_cast<std::size_t>(decoder->height) * 3;
+  decoder->pixels = new (std::nothrow) unsigned char[size];
+  if (decoder->pixels == nullptr) return false;
+  std::memset(decoder->pixels, 0, size);
+  return true;
+}
+
+void ResetScanState(stJPEGDecoder* decoder) {
+  for (stJPEGComponent& component : decoder->components) component.prevDC = 0;
+  decoder->bitBuffer = 0;
+  decoder->bitCount = 0;
+  decoder->padBits = 0;
+}
+
+// Shared by both MCU loops: the shape check, the buffer and the reset.
+// Returns false when the image cannot be decoded.
+bool BeginImage(stJPEGDecoder* decoder) {
+  const int H = static_cast<int>(decoder->components[1].H);
+  const int V = static_cast<int>(decoder->components[1].V);
+  if (decoder->components[1].H > 4 || decoder->components[1].V > 4 || !IsValidMCUShape(H, V))
+    return false;
+  // A failed allocation refuses the image: the caller gets an empty one.
+  if (!PreparePixels(decoder)) return false;
+  ResetScanState(decoder);
+  return true;
+}
+
+using ImageLoop = int (*)(stJPEGDecoder*);
+
+int DecodeWith(ImageLoop decodeImage, const unsigned char* data, int length,
+               unsigned char** pixelsOut, int* widthOut, int* heightOut) {
+  std::unique_ptr<stJPEGDecoder> decoder(new (std::nothrow) stJPEGDecoder());
+  if (!decoder) {
+    dprintf("Not enough memory to alloc the structure need for decompressing\n");
+    return 0;
+  }
+  bool headerRead = false;
+  if (data != nullptr && length >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+    decoder->streamStart = data + 2;
+    decoder->streamLength = length - 2;
+    if (ReadJPEGHeaders(decoder.get(), decoder->streamStart) < 0)
+      dprintf("ERROR > parsing jpg header\n");
+    else
+      headerRead = true;
+  } else {
+    dprintf("Not a JPG file ?\n");
+    dprintf("ERROR > parsing jpg header\n");
+  }
+  if (!headerRead || !IsHeaderDecodable(decoder.get())) return 0;
+
+  dprintf("Decoding JPEG image...\n");
+  if (decodeImage(decoder.get()) < 0) {
+    delete[] decoder->pixels;
+    return 0;
+  }
+  *widthOut = decoder->width;
+  *heightOut = decoder->height;
+  *pixelsOut = decoder->pixels;
+  return 1;
+}
+
+}  // namespace
+
+int DecodeJPEG(const unsigned char* data, int length, unsigned char** pixelsOut, int* widthOut,
+               int* heightOut) {
+  return DecodeWith(DecodeImage, data, length, pixelsOut, widthOut, heightOut);
+}
+
+int DecodeJPEGPlain(const unsigned char* data, int length, unsigned char** pixelsOut,
+                    int* widthOut, int* heightOut) {
+  return DecodeWith(DecodeImagePlain, data, length, pixelsOut, widthOut, heightOut);
+}
+
+int DecodeImage(stJPEGDecoder* decoder) {
+  if (!BeginImage(decoder)) return -1;
+  DecodeScanFast(decoder);
+  return 0;
+}
+
+int DecodeImagePlain(stJPEGDecoder* decoder) {
+  if (!BeginImage(decoder)) return -1;
+  const int H = static_cast<int>(decoder->components[1].H);
+  const int V = static_cast<int>(decoder->components[1].V);
+  const int width = decoder->width;
+  const int height = decoder->height;
+  for (int y = 0; y < height; y += 8 * V) {
+    for (int x = 0; x < width; x += 8 * H) {
+      decoder->mcuOut = decoder->pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+      DecodeMCU(decoder, H, V);
+      StoreMCU(decoder, H, V, x, y, width, height);
+    }
+  }
+  return 0;
+}
