@@ -2,7 +2,7 @@
 
 #include "jpeg/trace.h"
 #include "player/character_index.h"
-#include "player/debug_output.h"
+#include "platform/services.h"
 #include "swf/records.h"
 #include "swf/shape.h"
 
@@ -94,7 +94,7 @@ void stDisplayObject::Init(int characterId, stTagNode* tags, const stMatrix44& m
   IsShape = 0;
 
   ++g_numDisplayObjects;
-  if (g_numDisplayObjects >= kDisplayObjectWarnCount) WriteDebuggerOutput(kArrayMaxSizeMessage);
+  if (g_numDisplayObjects >= kDisplayObjectWarnCount) OutputDebugStringA(kArrayMaxSizeMessage);
 
   NumTags = CountTags(tags);
   EndTag = NumTags;

@@ -2,7 +2,10 @@
 // and the live-node count.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "movie_helpers.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -85,6 +88,28 @@ TEST(Timeline, SpriteShowsItsFirstFrameWhenPlacedThenHoldsItsLastUntilTheRootRes
   EXPECT_EQ(sprite->TagIndex, sprite->NumTags);
   movie.Tick();
   EXPECT_EQ(Stage(movie.Root()), "10(1)") << "the root's restart makes the sprite anew";
+}
+
+// Removing a child leaves a hole in the slots; the children after it still
+// play.
+TEST(Timeline, ChildBehindAnEmptiedSlotKeepsPlaying) {
+  MovieWriter m;
+  TagListWriter sprite;
+  sprite.Place(MakePlace(1, 1)).ShowFrame().Place(MakePlace(2, 2)).ShowFrame();
+  sprite.Place(MakePlace(3, 1)).ShowFrame().End();
+  m.Tags.Shape(*Square(1)).Shape(*Square(2)).Sprite(10, sprite);
+  m.Tags.Place(MakePlace(1, 1)).Place(MakePlace(2, 2)).Place(MakePlace(3, 10)).ShowFrame();
+  m.Tags.Remove(2).Remove(3).Place(MakePlace(3, 10)).ShowFrame();
+  m.Tags.Remove(1).ShowFrame().ShowFrame().End();
+  PlayedMovie movie(m);
+  movie.Tick(2);
+  EXPECT_EQ(Stage(movie.Root()), "1 10(1)");
+  EXPECT_EQ(movie.Root().Children[1]->CharacterID, 10);
+  movie.Tick();
+  EXPECT_EQ(Stage(movie.Root()), "10(1 2)");
+  EXPECT_EQ(movie.Root().Children[1]->CharacterID, 10) << "the sprite keeps its slot";
+  movie.Tick();
+  EXPECT_EQ(Stage(movie.Root()), "10(1 2 1)");
 }
 
 TEST(Timeline, EmptyTagListPlaysNothing) {
@@ -226,20 +251,21 @@ TEST(DisplayObject, ResetInitAndReleaseSetTheirFields) {
 }
 
 TEST(DisplayObject, InitWritesTheArrayMessageOnceTheCountReaches500) {
+  std::string output;
+  SetDebugOutputForTesting([&output](const char* text) { output += text; });
   const int saved = g_numDisplayObjects;
   stTagNode end;
   end.TagCode = 0;
   stDisplayObject a, b;
   g_numDisplayObjects = kDisplayObjectWarnCount - 2;
 
-  testing::internal::CaptureStderr();
   a.Init(1, &end, stMatrix44::Identity(), 1, stCXForm{});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-  testing::internal::CaptureStderr();
+  EXPECT_EQ(output, "");
   b.Init(2, &end, stMatrix44::Identity(), 2, stCXForm{});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "***ERROR Array max size 500\n");
+  EXPECT_EQ(output, "***ERROR Array max size 500\n");
   EXPECT_EQ(b.Visible, 1) << "the count limits nothing";
+
+  SetDebugOutputForTesting({});
   g_numDisplayObjects = saved + 2;  // a and b count themselves out when destroyed
 }
 

@@ -88,7 +88,7 @@ TEST(TreeLimits, MillionPlacementsStopAtTheHardLimit) {
 
 // A tree that is wide (many sprites per node), deep (a chain of 70 sprites)
 // and self-referencing (sprites that place themselves and each other), in a
-// root of ten frames that keeps restarting it.
+// root of twenty frames that keeps restarting it.
 MovieWriter WildTree() {
   MovieWriter m;
   const int kChain = 70;  // sprites 100 .. 169, each placing the next and itself
@@ -106,7 +106,7 @@ MovieWriter WildTree() {
   a.ShowFrame().Remove(2).Place(MakePlace(4, 30)).ShowFrame().End();
   m.Tags.Shape(*Square(1)).Sprite(20, c).Sprite(30, b).Sprite(10, a);
   for (int d = 0; d < 5; ++d) m.Tags.Place(MakePlace(d, 10));
-  for (int frame = 0; frame < 10; ++frame) m.Tags.ShowFrame();
+  for (int frame = 0; frame < 20; ++frame) m.Tags.ShowFrame();
   m.Tags.End();
   return m;
 }
