@@ -5,7 +5,13 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/extract.h"
+#include "app/render_frames.h"
+#include "app/shell.h"
 #include "app/load_movie.h"
 #include "app/movie_json.h"
 #include "app/text_dump.h"
@@ -36,6 +42,44 @@ int Extract(const std::string& dir, const std::string& path) {
   return ExtractBitmaps(movie, dir) == 0 ? 0 : 3;
 }
 
+// "N" or "all" (0).
+bool ParseFrames(const std::string& text, int& frames) {
+  if (text == "all") {
+    frames = 0;
+    return true;
+  }
+  try {
+    size_t used = 0;
+    const long v = std::stol(text, &used);
+    if (used != text.size() || v < 1 || v > kMaxRenderFrames) return false;
+    frames = static_cast<int>(v);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// "WxH", each side 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+    return false;
+  }
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+int Play(const std::string& path, bool vsync) {
+  // Say why a movie cannot play before opening a window for it.
+  if (!ProbeMovieFile(path)) return 2;
+  SetPresentVsync(vsync);
+  std::string cmdLine = path;
+  return WinMain(GetModuleHandleA(nullptr), nullptr, cmdLine.data(), SW_SHOW);
+}
+
 }  // namespace
 
 int RunSwfview(int argc, char** argv) {
@@ -54,9 +98,24 @@ int RunSwfview(int argc, char** argv) {
   auto* extractOpt =
       app.add_option("--extract", extractDir, "Write every JPEG bitmap as DIR/bitmap-<id>.png")
           ->type_name("DIR");
+  std::string renderDir;
+  std::string framesText = "1";
+  std::string sizeText = "640x480";
+  bool noVsync = false;
+  auto* renderOpt =
+      app.add_option("--render", renderDir, "Write frames as DIR/frame-00001.png ... without a display")
+          ->type_name("DIR");
+  auto* framesOpt = app.add_option("--frames", framesText, "With --render: N frames, or all (default 1)")
+                        ->type_name("N|all");
+  auto* sizeOpt =
+      app.add_option("--size", sizeText, "With --render: the frame size (default 640x480)")->type_name("WxH");
+  framesOpt->needs(renderOpt);
+  sizeOpt->needs(renderOpt);
+  app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh (for measuring)");
   app.add_flag("--trace", trace, "Send the reader's and decoder's trace texts to stderr");
-  dumpOpt->excludes(jsonOpt)->excludes(extractOpt);
-  jsonOpt->excludes(extractOpt);
+  dumpOpt->excludes(jsonOpt)->excludes(extractOpt)->excludes(renderOpt);
+  jsonOpt->excludes(extractOpt)->excludes(renderOpt);
+  extractOpt->excludes(renderOpt);
 
   try {
     app.parse(argc, argv);
@@ -69,9 +128,28 @@ int RunSwfview(int argc, char** argv) {
     return 1;
   }
 
+  RenderOptions render;
+  if (!renderDir.empty()) {
+    if (!ParseFrames(framesText, render.frames)) {
+      std::cerr << "swfview: --frames takes a number from 1 to " << kMaxRenderFrames
+                << " or 'all', not '" << framesText << "'\n";
+      return 1;
+    }
+    if (!ParseSize(sizeText, render.width, render.height)) {
+      std::cerr << "swfview: --size takes WIDTHxHEIGHT (1 to 16384 each), not '" << sizeText << "'\n";
+      return 1;
+    }
+  }
+
   if (trace) SetTraceOutput(stderr);
   if (dump || dumpJson) return Dump(movie, dumpJson);
   if (!extractDir.empty()) return Extract(extractDir, movie);
-  // Until the window arrives, playing a movie shows its tag tree.
-  return Dump(movie, false);
+  if (!renderDir.empty()) {
+    if (!ProbeMovieFile(movie)) return 2;
+    render.movie = movie;
+    render.dir = renderDir;
+    render.progress = isatty(STDERR_FILENO) != 0;
+    return RenderFrames(render);
+  }
+  return Play(movie, !noVsync);
 }

@@ -1,6 +1,8 @@
 #include "app/load_movie.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <iostream>
 
@@ -42,5 +44,21 @@ bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadRepo
   const int error = errno;
   if (!ExplainReadResult(path, result, error)) return false;
   WarnAboutDamage(report);
+  return true;
+}
+
+bool ProbeMovieFile(const std::string& path) {
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return ExplainReadResult(path, 2, errno);
+  char signature[3] = {};
+  const size_t got = std::fread(signature, 1, sizeof signature, file.get());
+  if (got == 0 && std::ferror(file.get())) return ExplainReadResult(path, 2, errno);
+  const bool known = got == 3 && (std::memcmp(signature, "FWS", 3) == 0 ||
+                                  std::memcmp(signature, "CWS", 3) == 0);
+  if (!known) return ExplainReadResult(path, 1, 0);
+  if (std::fseek(file.get(), 0, SEEK_END) == 0 && std::ftell(file.get()) > kMaxFileSize) {
+    return ExplainReadResult(path, 3, 0);
+  }
   return true;
 }

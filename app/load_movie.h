@@ -12,5 +12,9 @@ bool ExplainReadResult(const std::string& path, int result, int error);
 // Prints the load report's warnings (the first damaged tag, limits met).
 void WarnAboutDamage(const stLoadReport& report);
 
+// Checks, without parsing, that the file opens and starts like a movie;
+// on failure prints why and returns false.
+bool ProbeMovieFile(const std::string& path);
+
 // Reads the movie; on failure prints why and returns false.
 bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report);

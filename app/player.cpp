@@ -2,6 +2,12 @@
 
 #include <cerrno>
 
+#include "app/shell.h"
+#include "platform/services.h"
+#include "platform/window.h"
+#include "player/render.h"
+#include "player/texture_table.h"
+
 stSWFPlayer g_player;
 
 stSWFPlayer::stSWFPlayer() { root.Reset(); }
@@ -9,7 +15,6 @@ stSWFPlayer::stSWFPlayer() { root.Reset(); }
 stSWFPlayer::~stSWFPlayer() { Clear(); }
 
 bool stSWFPlayer::Load(IDirect3DDevice8* device, const char* path) {
-  (void)device;  // used by the texture table step
   Clear();
 
   movie = new stSWFHeader();
@@ -18,8 +23,7 @@ bool stSWFPlayer::Load(IDirect3DDevice8* device, const char* path) {
   lastReadResult = path != nullptr ? ReadSWFFile(path, *movie, &lastReport) : 2;
   lastReadErrno = lastReadResult == 2 ? (path != nullptr ? errno : ENOENT) : 0;
 
-  // The texture table step, BuildTextureTable(device), belongs here: after
-  // the file is read, before the root starts to play.
+  BuildTextureTable(device);
 
   characters.Build(movie->Tags);
   g_pCharacterIndex = &characters;
@@ -42,6 +46,19 @@ bool stSWFPlayer::Clear() {
     movie = nullptr;
   }
 
-  // Emptying the texture table belongs here, with the texture table.
+  ClearTextureTable();
   return true;
 }
+
+bool stSWFPlayer::BuildTextureTable(IDirect3DDevice8* device) {
+  return ::BuildTextureTable(device, movie != nullptr ? movie->Tags : nullptr);
+}
+
+void stSWFPlayer::Render(IDirect3DDevice8* device) {
+  if (movie == nullptr) return;
+  RECT client{};
+  GetClientRect(g_hWnd, &client);
+  RenderMovie(device, movie, root, client, GetTickCount(), stepTimer);
+}
+
+void stSWFPlayer::ResetStepTimer() { stepTimer = stStepTimer{}; }

@@ -4,6 +4,7 @@
 
 #include "player/character_index.h"
 #include "player/display_object.h"
+#include "player/render.h"
 #include "swf/container.h"
 
 class IDirect3DDevice8;
@@ -31,8 +32,19 @@ struct stSWFPlayer {
   // play its top-level list. Always true: an unreadable or unknown file
   // leaves an empty movie that plays nothing; lastReadResult says why.
   bool Load(IDirect3DDevice8* device, const char* path);
-  // Releases the display tree and the movie. Always true.
+  // Releases the display tree, the movie and the textures. Always true.
   bool Clear();
+  // One texture per JPEG bitmap of the movie's top-level list; false when
+  // the table filled up.
+  bool BuildTextureTable(IDirect3DDevice8* device);
+  // Draws the movie centred in the main window's client area and steps the
+  // root at most once per 30 ms.
+  void Render(IDirect3DDevice8* device);
+  // Starts the step timer afresh (it is otherwise never reset, not even by
+  // Load); the headless renderer starts each run with it.
+  void ResetStepTimer();
+
+  stStepTimer stepTimer;
 };
 
 extern stSWFPlayer g_player;

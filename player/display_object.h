@@ -129,6 +129,11 @@ struct stDisplayObject {
   void AddShape(IDirect3DDevice8* device, const stMatrix44& matrix, const stDefineShape& shape,
                 int depth, const stCXForm& cxform);
 
+  // Draws the node's children under the parent's world matrix and composed
+  // colour transform; z is the node's depth level.
+  void Render(IDirect3DDevice8* device, const stMatrix44& parentWorld, int z,
+              const stCXForm& parentCX) const;
+
   // The first empty child slot, or -1 when all are taken.
   int FirstEmptySlot() const;
   // Puts a new child into an empty slot and makes this node its parent.

@@ -1,0 +1,111 @@
+#include "app/render_frames.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "app/load_movie.h"
+#include "app/player.h"
+#include "app/png_file.h"
+#include "app/shell.h"
+#include "platform/services.h"
+
+int CountRootFrames(const stSWFHeader& movie) {
+  int frames = 0;
+  for (const stTagNode* n = movie.Tags; n != nullptr; n = n->Next) {
+    if (n->TagCode == 1) ++frames;
+  }
+  return frames > 0 ? frames : 1;
+}
+
+namespace {
+
+void ShowProgress(int done, int total) {
+  const int width = 40;
+  const int filled = total > 0 ? done * width / total : width;
+  std::fprintf(stderr, "\r[%.*s%*s] %d/%d", filled, "########################################",
+               width - filled, "", done, total);
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+bool SaveFrame(const BackBufferView& view, const std::string& path, std::string& error) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(view.width) * view.height * 4);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      const uint32_t p = view.At(x, y);
+      uint8_t* o = &rgba[(static_cast<size_t>(y) * view.width + x) * 4];
+      o[0] = static_cast<uint8_t>(p >> 16);
+      o[1] = static_cast<uint8_t>(p >> 8);
+      o[2] = static_cast<uint8_t>(p);
+      o[3] = 255;  // frames are opaque
+    }
+  }
+  return WritePNG(path, view.width, view.height, rgba.data(), error);
+}
+
+}  // namespace
+
+int RenderFrames(const RenderOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dir, ec);
+  if (ec) {
+    std::cerr << "swfview: cannot create '" << options.dir << "': " << ec.message() << "\n";
+    return 3;
+  }
+
+  // Everything the window would do, on an offscreen device of the asked
+  // size, driven by a clock that moves only between frames.
+  ManualClock clock;
+  SetHeadlessClientSize(options.width, options.height);
+  RefPtr<IDirect3DDevice8> device = CreateOffscreenDevice(static_cast<UINT>(options.width),
+                                                          static_cast<UINT>(options.height));
+  if (!device) {
+    std::cerr << "swfview: cannot make a " << options.width << " x " << options.height
+              << " frame\n";
+    return 1;
+  }
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+
+  g_hWnd = nullptr;
+  g_pDevice = device.get();
+  ResetFrameTimer();
+  g_player.ResetStepTimer();
+  g_player.Load(g_pDevice, options.movie.c_str());
+  WarnAboutDamage(g_player.lastReport);
+
+  int total = options.frames > 0 ? options.frames : CountRootFrames(*g_player.movie);
+  if (total > kMaxRenderFrames) {
+    std::cerr << "swfview: warning: rendering the first " << kMaxRenderFrames << " of " << total
+              << " frames\n";
+    total = kMaxRenderFrames;
+  }
+
+  // The first frame starts the step timer; the next, 30 ms later, makes the
+  // first step. From then on each frame shows the tree after one more step.
+  RenderFrame();
+  clock.AdvanceMilliseconds(30);
+  RenderFrame();
+  int code = 0;
+  for (int k = 1; k <= total; ++k) {
+    clock.AdvanceMilliseconds(30);
+    RenderFrame();
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", k);
+    const std::string path = (std::filesystem::path(options.dir) / name).string();
+    std::string error;
+    if (!SaveFrame(device->BackBuffer(), path, error)) {
+      std::cerr << "swfview: cannot write '" << path << "': " << error << "\n";
+      code = 3;
+      break;
+    }
+    if (options.progress) ShowProgress(k, total);
+  }
+  g_player.Clear();
+  g_pDevice = nullptr;
+  return code;
+}
