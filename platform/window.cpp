@@ -286,6 +286,11 @@ void SetPresentVsync(bool enabled) {
 
 void ClearMessageQueue() { System().queue.clear(); }
 
+std::uint32_t SdlWindowIdOf(HWND window) {
+  const HWND w = System().Find(window);
+  return w ? SDL_GetWindowID(w->window) : 0;
+}
+
 void QueryDesktopMode(UINT* width, UINT* height, UINT* refreshRate) {
   SDL_DisplayMode mode{};
   const bool known = System().videoStarted && SDL_GetDesktopDisplayMode(0, &mode) == 0;

@@ -99,6 +99,8 @@ void SetHeadlessClientSize(int width, int height);
 void SetPresentVsync(bool enabled);
 // Drops every queued message (tests).
 void ClearMessageQueue();
+// The SDL id of the window, for tests that feed it SDL events; 0 for none.
+std::uint32_t SdlWindowIdOf(HWND window);
 
 // For the device: shows a back buffer of 32-bit A8R8G8B8 pixels in the
 // window, scaled to its client area. False when the window is unknown or
