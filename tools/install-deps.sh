@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libpng-dev libsdl2-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev
-  xvfb xdotool xauth
+  libx11-dev xvfb xdotool xauth
 )
 
 missing=()
