@@ -203,7 +203,7 @@ HRESULT IDirect3DDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveC
   }
   state.blend = blend_;
   state.cull = cull_;
-  Rasterizer raster(target, state);
+  Rasterizer raster(target, state, shadeCache_);
 
   const auto* bytes = static_cast<const unsigned char*>(vertexData);
   auto vertex = [&](std::size_t i) { return ReadVertex(bytes + i * stride, layout); };

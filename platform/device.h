@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/d3d8_types.h"
+#include "platform/rasterizer.h"
 #include "platform/ref_counted.h"
 #include "platform/shading.h"
 
@@ -93,6 +94,7 @@ class IDirect3DDevice8 final : public RefCounted {
   BlendState blend_;
   StageState stages_[kNumStages];
   IDirect3DTexture8* textures_[kNumStages] = {};
+  ShadeCache shadeCache_;
 };
 
 // An offscreen device of its own (no window, no Direct3D object): the null

@@ -9,7 +9,6 @@ namespace {
 constexpr std::int64_t kSubpixel = 256;        // vertex positions snap to 1/256 pixel
 constexpr double kTriangleGuard = 1048576.0;   // 2^20 pixels
 constexpr double kLineGuard = 16777216.0;      // 2^24 pixels
-constexpr double kTwo32 = 4294967296.0;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 
 // Floor and ceiling of n / d for d > 0.
@@ -39,35 +38,6 @@ Plane MakePlane(const double (&x)[3], const double (&y)[3], double a0, double a1
   p.dy = (d2 * (x[1] - x[0]) - d1 * (x[2] - x[0])) / det;
   return p;
 }
-
-// value mod size in fixed point with 32 fractional bits, in [0, size << 32).
-// The start of a row is truncated (so its texel is exactly floor(value) mod
-// size), the step rounded to nearest.
-std::int64_t WrappedFixed(double value, int size, bool roundToNearest) {
-  if (!std::isfinite(value)) return 0;
-  double r = std::fmod(value, static_cast<double>(size));
-  if (r < 0) r += size;
-  const double scaled = r * kTwo32;
-  std::int64_t f = roundToNearest ? std::llround(scaled) : static_cast<std::int64_t>(scaled);
-  const std::int64_t period = static_cast<std::int64_t>(size) << 32;
-  if (f >= period) f -= period;
-  return std::max<std::int64_t>(f, 0);
-}
-
-// A wrapped texel coordinate stepping along a row.
-struct WrapCoord {
-  std::int64_t pos = 0, step = 0, period = 0;
-  void Init(double start, double perPixel, int size) {
-    period = static_cast<std::int64_t>(size) << 32;
-    pos = WrappedFixed(start, size, false);
-    step = WrappedFixed(perPixel, size, true);
-  }
-  int Index() const { return static_cast<int>(pos >> 32); }
-  void Advance() {
-    pos += step;
-    if (pos >= period) pos -= period;
-  }
-};
 
 D3DCOLOR SampleAt(const TextureView& tex, double u, double v) {
   if (tex.texels == nullptr) return kWhite;
@@ -110,15 +80,9 @@ void FillSpan(std::uint32_t* out, int count, D3DCOLOR src, const BlendState& ble
 }
 
 template <BlendKind kKind>
-void TexturedSpan(std::uint32_t* out, int count, WrapCoord s, WrapCoord t, const TextureView& tex,
-                  const ChannelTables& tables, const BlendState& blend, std::uint32_t forced) {
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t texel =
-        tex.texels[static_cast<std::size_t>(t.Index()) * tex.pitch + s.Index()];
-    out[i] = Put<kKind>(blend, tables.Apply(texel), out[i]) | forced;
-    s.Advance();
-    t.Advance();
-  }
+void TexturedSpan(std::uint32_t* out, int count, TexelWalk walk, const ChannelTables& tables,
+                  const BlendState& blend, std::uint32_t forced) {
+  for (int i = 0; i < count; ++i) out[i] = Put<kKind>(blend, tables.Apply(walk.Next()), out[i]) | forced;
 }
 
 }  // namespace
@@ -134,21 +98,27 @@ struct Rasterizer::Setup {
   D3DCOLOR specular = 0;
   D3DCOLOR flat = 0;                    // kFlat: the chain's result
   const ChannelTables* tables = nullptr;  // kTables
+  const ModulateAdd* modulateAdd = nullptr;  // kTables, when the tables have that form
 };
 
-Rasterizer::Rasterizer(const RenderTarget& target, const PipelineState& state)
-    : target_(target), state_(state) {
+Rasterizer::Rasterizer(const RenderTarget& target, const PipelineState& state, ShadeCache& cache)
+    : target_(target), state_(state), cache_(cache) {
   onlyStage0Textured_ = state_.textures[1].texels == nullptr && state_.textures[2].texels == nullptr;
 }
 
-const ChannelTables& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {
-  if (!tablesValid_ || diffuse != tablesDiffuse_ || specular != tablesSpecular_) {
-    BuildChannelTables(state_.stages, diffuse, specular, &tables_);
-    tablesValid_ = true;
-    tablesDiffuse_ = diffuse;
-    tablesSpecular_ = specular;
+const ShadeCache& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {
+  ShadeCache& c = cache_;
+  const bool same = c.valid && c.diffuse == diffuse && c.specular == specular &&
+                    std::equal(c.stages, c.stages + kNumStages, state_.stages);
+  if (!same) {
+    BuildChannelTables(state_.stages, diffuse, specular, &c.tables);
+    c.modulateAddValid = MatchModulateAdd(c.tables, diffuse, specular, &c.modulateAdd);
+    std::copy(state_.stages, state_.stages + kNumStages, c.stages);
+    c.diffuse = diffuse;
+    c.specular = specular;
+    c.valid = true;
   }
-  return tables_;
+  return c;
 }
 
 void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
@@ -181,7 +151,9 @@ void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const Ra
     s.mode = Setup::Mode::kGeneric;
   } else if (state_.textures[0].texels != nullptr) {
     s.mode = Setup::Mode::kTables;
-    s.tables = &TablesFor(s.diffuse, s.specular);
+    const ShadeCache& shade = TablesFor(s.diffuse, s.specular);
+    s.tables = &shade.tables;
+    s.modulateAdd = shade.modulateAddValid ? &shade.modulateAdd : nullptr;
   } else {
     s.mode = Setup::Mode::kFlat;
     const D3DCOLOR white[kNumStages] = {kWhite, kWhite, kWhite};
@@ -324,14 +296,16 @@ void Rasterizer::Span(const Setup& s, int y, int xFirst, int xLast) {
       }
       return;
     case Setup::Mode::kTables: {
-      const TextureView& tex = state_.textures[0];
-      WrapCoord su, tv;
-      su.Init(s.u.At(xFirst, y) * tex.width, s.u.dx * tex.width, tex.width);
-      tv.Init(s.v.At(xFirst, y) * tex.height, s.v.dx * tex.height, tex.height);
-      switch (KindOf(blend)) {
-        case BlendKind::kReplace: TexturedSpan<BlendKind::kReplace>(out, count, su, tv, tex, *s.tables, blend, forced); break;
-        case BlendKind::kSrcAlphaOver: TexturedSpan<BlendKind::kSrcAlphaOver>(out, count, su, tv, tex, *s.tables, blend, forced); break;
-        case BlendKind::kOther: TexturedSpan<BlendKind::kOther>(out, count, su, tv, tex, *s.tables, blend, forced); break;
+      const TexelWalk walk(state_.textures[0], s.u.At(xFirst, y), s.u.dx, s.v.At(xFirst, y), s.v.dx);
+      const BlendKind kind = KindOf(blend);
+      if (s.modulateAdd != nullptr && kind != BlendKind::kOther) {
+        ModulateAddSpan(out, count, walk, *s.modulateAdd, kind == BlendKind::kSrcAlphaOver, forced);
+        return;
+      }
+      switch (kind) {
+        case BlendKind::kReplace: TexturedSpan<BlendKind::kReplace>(out, count, walk, *s.tables, blend, forced); break;
+        case BlendKind::kSrcAlphaOver: TexturedSpan<BlendKind::kSrcAlphaOver>(out, count, walk, *s.tables, blend, forced); break;
+        case BlendKind::kOther: TexturedSpan<BlendKind::kOther>(out, count, walk, *s.tables, blend, forced); break;
       }
       return;
     }
@@ -343,13 +317,11 @@ void Rasterizer::Span(const Setup& s, int y, int xFirst, int xLast) {
 
 // Any state, any colours: every pixel goes through the whole chain.
 void Rasterizer::GenericSpan(const Setup& s, int y, int xFirst, int xLast) {
-  WrapCoord su[kNumStages], tv[kNumStages];
-  for (int k = 0; k < kNumStages; ++k) {
-    const TextureView& tex = state_.textures[k];
-    if (tex.texels == nullptr) continue;
-    su[k].Init(s.u.At(xFirst, y) * tex.width, s.u.dx * tex.width, tex.width);
-    tv[k].Init(s.v.At(xFirst, y) * tex.height, s.v.dx * tex.height, tex.height);
-  }
+  const double u = s.u.At(xFirst, y);
+  const double v = s.v.At(xFirst, y);
+  TexelWalk walk[kNumStages] = {TexelWalk(state_.textures[0], u, s.u.dx, v, s.v.dx),
+                                TexelWalk(state_.textures[1], u, s.u.dx, v, s.v.dx),
+                                TexelWalk(state_.textures[2], u, s.u.dx, v, s.v.dx)};
   std::uint32_t* row = target_.pixels + static_cast<std::size_t>(y) * target_.pitch;
   for (int x = xFirst; x <= xLast; ++x) {
     D3DCOLOR diffuse = s.diffuse;
@@ -364,14 +336,7 @@ void Rasterizer::GenericSpan(const Setup& s, int y, int xFirst, int xLast) {
     }
     D3DCOLOR texels[kNumStages];
     for (int k = 0; k < kNumStages; ++k) {
-      const TextureView& tex = state_.textures[k];
-      if (tex.texels == nullptr) {
-        texels[k] = kWhite;
-        continue;
-      }
-      texels[k] = tex.texels[static_cast<std::size_t>(tv[k].Index()) * tex.pitch + su[k].Index()];
-      su[k].Advance();
-      tv[k].Advance();
+      texels[k] = state_.textures[k].texels ? walk[k].Next() : kWhite;
     }
     row[x] = BlendPixel(state_.blend, CombineStages(state_.stages, diffuse, specular, texels), row[x]) |
              target_.forcedBits;

@@ -31,7 +31,9 @@
 #include <cstdint>
 
 #include "platform/d3d8_types.h"
+#include "platform/modulate_add_span.h"
 #include "platform/shading.h"
+#include "platform/texel_walk.h"
 
 struct RenderTarget {
   std::uint32_t* pixels = nullptr;
@@ -39,13 +41,6 @@ struct RenderTarget {
   int height = 0;
   int pitch = 0;                 // in pixels
   std::uint32_t forcedBits = 0;  // ORed into every written pixel (0xFF000000 for X8R8G8B8)
-};
-
-struct TextureView {
-  const std::uint32_t* texels = nullptr;  // null: no texture
-  int width = 0;
-  int height = 0;
-  int pitch = 0;  // in texels
 };
 
 struct RasterVertex {
@@ -62,11 +57,22 @@ struct PipelineState {
   DWORD cull = D3DCULL_CCW;
 };
 
-// Draws into one target with one pipeline state; made for each draw call so
-// that the work that depends only on the state is done once.
+// What the stage chain gives for constant colours and a stage-0 texture,
+// kept from draw to draw while the stages and the colours stay the same.
+struct ShadeCache {
+  bool valid = false;
+  StageState stages[kNumStages] = {};
+  D3DCOLOR diffuse = 0;
+  D3DCOLOR specular = 0;
+  ChannelTables tables;
+  ModulateAdd modulateAdd{};
+  bool modulateAddValid = false;
+};
+
+// Draws into one target with one pipeline state; made for each draw call.
 class Rasterizer {
  public:
-  Rasterizer(const RenderTarget& target, const PipelineState& state);
+  Rasterizer(const RenderTarget& target, const PipelineState& state, ShadeCache& cache);
 
   void Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
   void Line(const RasterVertex& a, const RasterVertex& b);
@@ -76,14 +82,11 @@ class Rasterizer {
   void Cover(const Setup& setup, const std::int64_t (&x)[3], const std::int64_t (&y)[3]);
   void Span(const Setup& setup, int y, int xFirst, int xLast);
   void GenericSpan(const Setup& setup, int y, int xFirst, int xLast);
-  const ChannelTables& TablesFor(D3DCOLOR diffuse, D3DCOLOR specular);
+  const ShadeCache& TablesFor(D3DCOLOR diffuse, D3DCOLOR specular);
   void Plot(int x, int y, D3DCOLOR src);
 
   RenderTarget target_;
   PipelineState state_;
   bool onlyStage0Textured_;
-  ChannelTables tables_;
-  bool tablesValid_ = false;
-  D3DCOLOR tablesDiffuse_ = 0;
-  D3DCOLOR tablesSpecular_ = 0;
+  ShadeCache& cache_;
 };

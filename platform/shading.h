@@ -32,6 +32,7 @@ struct StageState {
   DWORD alphaOp;
   DWORD alphaArg1;
   DWORD alphaArg2;
+  bool operator==(const StageState&) const = default;
 };
 
 // Stage 0 modulates the texture by the diffuse colour; later stages are off.
