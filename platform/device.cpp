@@ -157,12 +157,24 @@ HRESULT IDirect3DDevice8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
   }
   StageState& s = stages_[stage];
   switch (type) {
-    case D3DTSS_COLOROP: s.colorOp = value; break;
-    case D3DTSS_COLORARG1: s.colorArg1 = value; break;
-    case D3DTSS_COLORARG2: s.colorArg2 = value; break;
-    case D3DTSS_ALPHAOP: s.alphaOp = value; break;
-    case D3DTSS_ALPHAARG1: s.alphaArg1 = value; break;
-    case D3DTSS_ALPHAARG2: s.alphaArg2 = value; break;
+    case D3DTSS_COLOROP:
+      s.colorOp = value;
+      break;
+    case D3DTSS_COLORARG1:
+      s.colorArg1 = value;
+      break;
+    case D3DTSS_COLORARG2:
+      s.colorArg2 = value;
+      break;
+    case D3DTSS_ALPHAOP:
+      s.alphaOp = value;
+      break;
+    case D3DTSS_ALPHAARG1:
+      s.alphaArg1 = value;
+      break;
+    case D3DTSS_ALPHAARG2:
+      s.alphaArg2 = value;
+      break;
   }
   return D3D_OK;
 }
@@ -283,8 +295,9 @@ HRESULT IDirect3DDevice8::Present(const RECT* source, const RECT* dest, HWND win
   const HWND target = window ? window : window_;
   if (target == nullptr) return D3D_OK;  // offscreen: nothing to show
   const BackBufferView view = BackBuffer();
-  return PresentToWindow(target, view.pixels, view.width, view.height, view.pitch) ? D3D_OK
-                                                                                  : D3DERR_INVALIDCALL;
+  return PresentToWindow(target, view.pixels, view.width, view.height, view.pitch)
+             ? D3D_OK
+             : D3DERR_INVALIDCALL;
 }
 
 RefPtr<IDirect3DDevice8> CreateOffscreenDevice(UINT width, UINT height, D3DFORMAT format) {

@@ -27,7 +27,9 @@ struct BackBufferView {
   int width = 0;
   int height = 0;
   int pitch = 0;  // bytes from one row to the next
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * (pitch / 4) + x]; }
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * (pitch / 4) + x];
+  }
 };
 
 class IDirect3DDevice8 final : public RefCounted {

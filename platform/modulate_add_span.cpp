@@ -16,8 +16,8 @@ bool MatchModulateAdd(const ChannelTables& tables, D3DCOLOR diffuse, D3DCOLOR sp
     for (const auto& c : candidates) {
       bool all = true;
       for (int v = 0; v < 256 && all; ++v) {
-        const std::uint32_t want = static_cast<std::uint32_t>(std::min(DivRound255(v * c[0]) + c[1], 255))
-                                   << (8 * ch);
+        const std::uint32_t want =
+            static_cast<std::uint32_t>(std::min(DivRound255(v * c[0]) + c[1], 255)) << (8 * ch);
         all = tables.table[ch][v] == want;
       }
       if (all) {
@@ -38,7 +38,8 @@ inline std::uint32_t ModulateAddPixel(std::uint32_t texel, const ModulateAdd& ma
   std::uint32_t c = 0;
   for (int ch = 0; ch < 4; ++ch) {
     const int v = ChannelOf(texel, ch);
-    c |= static_cast<std::uint32_t>(std::min(DivRound255(v * ma.mul[ch]) + ma.add[ch], 255)) << (8 * ch);
+    c |= static_cast<std::uint32_t>(std::min(DivRound255(v * ma.mul[ch]) + ma.add[ch], 255))
+         << (8 * ch);
   }
   return c;
 }
@@ -68,10 +69,10 @@ void ModulateAddSpan(std::uint32_t* out, int count, TexelWalk walk, const Modula
                      bool blendOver, std::uint32_t forcedBits) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i mul = _mm_setr_epi16(ma.mul[0], ma.mul[1], ma.mul[2], ma.mul[3], ma.mul[0], ma.mul[1],
-                                     ma.mul[2], ma.mul[3]);
-  const __m128i add = _mm_setr_epi16(ma.add[0], ma.add[1], ma.add[2], ma.add[3], ma.add[0], ma.add[1],
-                                     ma.add[2], ma.add[3]);
+  const __m128i mul = _mm_setr_epi16(ma.mul[0], ma.mul[1], ma.mul[2], ma.mul[3], ma.mul[0],
+                                     ma.mul[1], ma.mul[2], ma.mul[3]);
+  const __m128i add = _mm_setr_epi16(ma.add[0], ma.add[1], ma.add[2], ma.add[3], ma.add[0],
+                                     ma.add[1], ma.add[2], ma.add[3]);
   const __m128i zero = _mm_setzero_si128();
   const __m128i forced = _mm_set1_epi32(static_cast<int>(forcedBits));
   for (; i + 4 <= count; i += 4) {
@@ -83,8 +84,10 @@ void ModulateAddSpan(std::uint32_t* out, int count, TexelWalk walk, const Modula
                                           static_cast<int>(t2), static_cast<int>(t3));
     __m128i* p = reinterpret_cast<__m128i*>(out + i);
     const __m128i dst = blendOver ? _mm_loadu_si128(p) : zero;
-    const __m128i lo = Shade2(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(dst, zero), mul, add, blendOver);
-    const __m128i hi = Shade2(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(dst, zero), mul, add, blendOver);
+    const __m128i lo =
+        Shade2(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(dst, zero), mul, add, blendOver);
+    const __m128i hi =
+        Shade2(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(dst, zero), mul, add, blendOver);
     _mm_storeu_si128(p, _mm_or_si128(_mm_packus_epi16(lo, hi), forced));
   }
 #endif

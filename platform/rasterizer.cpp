@@ -6,9 +6,8 @@
 
 namespace {
 
-constexpr std::int64_t kSubpixel = 256;        // vertex positions snap to 1/256 pixel
-constexpr double kTriangleGuard = 1048576.0;   // 2^20 pixels
-constexpr double kLineGuard = 16777216.0;      // 2^24 pixels
+constexpr std::int64_t kSubpixel = 256;       // vertex positions snap to 1/256 pixel
+constexpr double kTriangleGuard = 1048576.0;  // 2^20 pixels
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 
 // Floor and ceiling of n / d for d > 0.
@@ -37,19 +36,6 @@ Plane MakePlane(const double (&x)[3], const double (&y)[3], double a0, double a1
   p.dx = (d1 * (y[2] - y[0]) - d2 * (y[1] - y[0])) / det;
   p.dy = (d2 * (x[1] - x[0]) - d1 * (x[2] - x[0])) / det;
   return p;
-}
-
-D3DCOLOR SampleAt(const TextureView& tex, double u, double v) {
-  if (tex.texels == nullptr) return kWhite;
-  const int i = static_cast<int>(WrappedFixed(u * tex.width, tex.width, false) >> 32);
-  const int j = static_cast<int>(WrappedFixed(v * tex.height, tex.height, false) >> 32);
-  return tex.texels[static_cast<std::size_t>(j) * tex.pitch + i];
-}
-
-int RoundChannel(double value) {
-  if (!(value > 0)) return 0;  // also NaN
-  if (value >= 255) return 255;
-  return static_cast<int>(std::floor(value + 0.5));
 }
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -82,7 +68,8 @@ void FillSpan(std::uint32_t* out, int count, D3DCOLOR src, const BlendState& ble
 template <BlendKind kKind>
 void TexturedSpan(std::uint32_t* out, int count, TexelWalk walk, const ChannelTables& tables,
                   const BlendState& blend, std::uint32_t forced) {
-  for (int i = 0; i < count; ++i) out[i] = Put<kKind>(blend, tables.Apply(walk.Next()), out[i]) | forced;
+  for (int i = 0; i < count; ++i)
+    out[i] = Put<kKind>(blend, tables.Apply(walk.Next()), out[i]) | forced;
 }
 
 }  // namespace
@@ -96,14 +83,15 @@ struct Rasterizer::Setup {
   bool constantColours = true;
   D3DCOLOR diffuse = kWhite;
   D3DCOLOR specular = 0;
-  D3DCOLOR flat = 0;                    // kFlat: the chain's result
-  const ChannelTables* tables = nullptr;  // kTables
+  D3DCOLOR flat = 0;                         // kFlat: the chain's result
+  const ChannelTables* tables = nullptr;     // kTables
   const ModulateAdd* modulateAdd = nullptr;  // kTables, when the tables have that form
 };
 
 Rasterizer::Rasterizer(const RenderTarget& target, const PipelineState& state, ShadeCache& cache)
     : target_(target), state_(state), cache_(cache) {
-  onlyStage0Textured_ = state_.textures[1].texels == nullptr && state_.textures[2].texels == nullptr;
+  onlyStage0Textured_ =
+      state_.textures[1].texels == nullptr && state_.textures[2].texels == nullptr;
 }
 
 const ShadeCache& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {
@@ -230,7 +218,8 @@ void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const Ra
   }
 }
 
-void Rasterizer::Cover(const Setup& setup, const std::int64_t (&xs)[3], const std::int64_t (&ys)[3]) {
+void Rasterizer::Cover(const Setup& setup, const std::int64_t (&xs)[3],
+                       const std::int64_t (&ys)[3]) {
   int order[3] = {0, 1, 2};
   const std::int64_t area = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
   if (area == 0) return;
@@ -258,7 +247,8 @@ void Rasterizer::Cover(const Setup& setup, const std::int64_t (&xs)[3], const st
   const std::int64_t yMin = std::min({ys[0], ys[1], ys[2]});
   const std::int64_t yMax = std::max({ys[0], ys[1], ys[2]});
   const std::int64_t rowFirst = std::max<std::int64_t>(CeilDiv(yMin, kSubpixel), 0);
-  const std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(yMax, kSubpixel), target_.height - 1);
+  const std::int64_t rowLast =
+      std::min<std::int64_t>(FloorDiv(yMax, kSubpixel), target_.height - 1);
 
   for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
     const std::int64_t py = row * kSubpixel;
@@ -290,22 +280,35 @@ void Rasterizer::Span(const Setup& s, int y, int xFirst, int xLast) {
   switch (s.mode) {
     case Setup::Mode::kFlat:
       switch (KindOf(blend)) {
-        case BlendKind::kReplace: FillSpan<BlendKind::kReplace>(out, count, s.flat, blend, forced); break;
-        case BlendKind::kSrcAlphaOver: FillSpan<BlendKind::kSrcAlphaOver>(out, count, s.flat, blend, forced); break;
-        case BlendKind::kOther: FillSpan<BlendKind::kOther>(out, count, s.flat, blend, forced); break;
+        case BlendKind::kReplace:
+          FillSpan<BlendKind::kReplace>(out, count, s.flat, blend, forced);
+          break;
+        case BlendKind::kSrcAlphaOver:
+          FillSpan<BlendKind::kSrcAlphaOver>(out, count, s.flat, blend, forced);
+          break;
+        case BlendKind::kOther:
+          FillSpan<BlendKind::kOther>(out, count, s.flat, blend, forced);
+          break;
       }
       return;
     case Setup::Mode::kTables: {
-      const TexelWalk walk(state_.textures[0], s.u.At(xFirst, y), s.u.dx, s.v.At(xFirst, y), s.v.dx);
+      const TexelWalk walk(state_.textures[0], s.u.At(xFirst, y), s.u.dx, s.v.At(xFirst, y),
+                           s.v.dx);
       const BlendKind kind = KindOf(blend);
       if (s.modulateAdd != nullptr && kind != BlendKind::kOther) {
         ModulateAddSpan(out, count, walk, *s.modulateAdd, kind == BlendKind::kSrcAlphaOver, forced);
         return;
       }
       switch (kind) {
-        case BlendKind::kReplace: TexturedSpan<BlendKind::kReplace>(out, count, walk, *s.tables, blend, forced); break;
-        case BlendKind::kSrcAlphaOver: TexturedSpan<BlendKind::kSrcAlphaOver>(out, count, walk, *s.tables, blend, forced); break;
-        case BlendKind::kOther: TexturedSpan<BlendKind::kOther>(out, count, walk, *s.tables, blend, forced); break;
+        case BlendKind::kReplace:
+          TexturedSpan<BlendKind::kReplace>(out, count, walk, *s.tables, blend, forced);
+          break;
+        case BlendKind::kSrcAlphaOver:
+          TexturedSpan<BlendKind::kSrcAlphaOver>(out, count, walk, *s.tables, blend, forced);
+          break;
+        case BlendKind::kOther:
+          TexturedSpan<BlendKind::kOther>(out, count, walk, *s.tables, blend, forced);
+          break;
       }
       return;
     }
@@ -330,142 +333,16 @@ void Rasterizer::GenericSpan(const Setup& s, int y, int xFirst, int xLast) {
       diffuse = 0;
       specular = 0;
       for (int ch = 0; ch < 4; ++ch) {
-        diffuse |= static_cast<D3DCOLOR>(RoundChannel(s.colour[ch].At(x, y))) << (8 * ch);
-        specular |= static_cast<D3DCOLOR>(RoundChannel(s.colour[4 + ch].At(x, y))) << (8 * ch);
+        diffuse |= static_cast<D3DCOLOR>(RoundToChannel(s.colour[ch].At(x, y))) << (8 * ch);
+        specular |= static_cast<D3DCOLOR>(RoundToChannel(s.colour[4 + ch].At(x, y))) << (8 * ch);
       }
     }
     D3DCOLOR texels[kNumStages];
     for (int k = 0; k < kNumStages; ++k) {
       texels[k] = state_.textures[k].texels ? walk[k].Next() : kWhite;
     }
-    row[x] = BlendPixel(state_.blend, CombineStages(state_.stages, diffuse, specular, texels), row[x]) |
-             target_.forcedBits;
-  }
-}
-
-void Rasterizer::Plot(int x, int y, D3DCOLOR src) {
-  std::uint32_t* p = target_.pixels + static_cast<std::size_t>(y) * target_.pitch + x;
-  *p = BlendPixel(state_.blend, src, *p) | target_.forcedBits;
-}
-
-void Rasterizer::Line(const RasterVertex& a, const RasterVertex& b) {
-  if (!Finite(a.x) || !Finite(a.y) || !Finite(b.x) || !Finite(b.y)) return;
-  RasterVertex p = a;
-  RasterVertex q = b;
-  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  if (std::fabs(ax) > kLineGuard || std::fabs(ay) > kLineGuard || std::fabs(bx) > kLineGuard ||
-      std::fabs(by) > kLineGuard) {
-    // Liang-Barsky against the guard band; the cut ends take the colours and
-    // coordinates interpolated to them.
-    double t0 = 0, t1 = 1;
-    const double d[2] = {bx - ax, by - ay};
-    const double start[2] = {ax, ay};
-    for (int axis = 0; axis < 2; ++axis) {
-      for (int side = 0; side < 2; ++side) {
-        const double pd = side == 0 ? -d[axis] : d[axis];
-        const double qd = side == 0 ? start[axis] + kLineGuard : kLineGuard - start[axis];
-        if (pd == 0) {
-          if (qd < 0) return;
-          continue;
-        }
-        const double r = qd / pd;
-        if (pd < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-      }
-    }
-    if (!(t0 < t1)) return;
-    auto at = [&](double t) {
-      RasterVertex r;
-      r.x = static_cast<float>(ax + t * d[0]);
-      r.y = static_cast<float>(ay + t * d[1]);
-      r.diffuse = 0;
-      r.specular = 0;
-      for (int ch = 0; ch < 4; ++ch) {
-        r.diffuse |= static_cast<D3DCOLOR>(RoundChannel(ChannelOf(a.diffuse, ch) +
-                                                        t * (ChannelOf(b.diffuse, ch) - ChannelOf(a.diffuse, ch))))
-                     << (8 * ch);
-        r.specular |= static_cast<D3DCOLOR>(RoundChannel(ChannelOf(a.specular, ch) +
-                                                         t * (ChannelOf(b.specular, ch) - ChannelOf(a.specular, ch))))
-                      << (8 * ch);
-      }
-      r.u = static_cast<float>(a.u + t * (static_cast<double>(b.u) - a.u));
-      r.v = static_cast<float>(a.v + t * (static_cast<double>(b.v) - a.v));
-      return r;
-    };
-    p = at(t0);
-    q = at(t1);
-  }
-
-  // End points rounded to the nearest pixel centre, halves up.
-  const std::int64_t x0 = static_cast<std::int64_t>(std::floor(static_cast<double>(p.x) + 0.5));
-  const std::int64_t y0 = static_cast<std::int64_t>(std::floor(static_cast<double>(p.y) + 0.5));
-  const std::int64_t x1 = static_cast<std::int64_t>(std::floor(static_cast<double>(q.x) + 0.5));
-  const std::int64_t y1 = static_cast<std::int64_t>(std::floor(static_cast<double>(q.y) + 0.5));
-  const std::int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1;
-  const std::int64_t ady = y1 > y0 ? y1 - y0 : y0 - y1;
-  const bool xMajor = adx >= ady;
-  const std::int64_t n = xMajor ? adx : ady;  // pixels lit: k = 0 .. n - 1
-  if (n == 0) return;
-  const std::int64_t major0 = xMajor ? x0 : y0;
-  const std::int64_t minor0 = xMajor ? y0 : x0;
-  const std::int64_t majorStep = (xMajor ? x1 - x0 : y1 - y0) > 0 ? 1 : -1;
-  const std::int64_t minorStep = (xMajor ? y1 - y0 : x1 - x0) >= 0 ? 1 : -1;
-  const std::int64_t dm = xMajor ? ady : adx;
-  const std::int64_t majorLimit = xMajor ? target_.width : target_.height;
-  const std::int64_t minorLimit = xMajor ? target_.height : target_.width;
-
-  // Steps whose major coordinate is inside the target...
-  std::int64_t kFirst = 0, kLast = n - 1;
-  if (majorStep > 0) {
-    kFirst = std::max(kFirst, -major0);
-    kLast = std::min(kLast, majorLimit - 1 - major0);
-  } else {
-    kFirst = std::max(kFirst, major0 - (majorLimit - 1));
-    kLast = std::min(kLast, major0);
-  }
-  // ...and, within a pixel or two, whose minor coordinate is (checked
-  // exactly per pixel below).
-  const std::int64_t offLo = minorStep > 0 ? -minor0 : minor0 - (minorLimit - 1);
-  const std::int64_t offHi = minorStep > 0 ? minorLimit - 1 - minor0 : minor0;
-  if (dm == 0) {
-    if (offLo > 0 || offHi < 0) return;
-  } else {
-    const double lo = std::floor(static_cast<double>(offLo - 1) * n / dm) - 1;
-    const double hi = std::ceil(static_cast<double>(offHi + 1) * n / dm) + 1;
-    if (lo > static_cast<double>(kFirst)) kFirst = static_cast<std::int64_t>(std::min(lo, static_cast<double>(n)));
-    if (hi < static_cast<double>(kLast)) kLast = static_cast<std::int64_t>(std::max(hi, -1.0));
-  }
-  if (kFirst > kLast) return;
-
-  // Minor offset at step k: floor((2 k dm + n) / 2n), kept incrementally.
-  const std::int64_t twoN = 2 * n;
-  const std::int64_t num = 2 * kFirst * dm + n;
-  std::int64_t offset = num / twoN;
-  std::int64_t acc = num % twoN;
-  for (std::int64_t k = kFirst; k <= kLast; ++k) {
-    const std::int64_t major = major0 + majorStep * k;
-    const std::int64_t minor = minor0 + minorStep * offset;
-    if (minor >= 0 && minor < minorLimit) {
-      D3DCOLOR diffuse = 0, specular = 0;
-      for (int ch = 0; ch < 4; ++ch) {
-        const std::int64_t d = (ChannelOf(p.diffuse, ch) * (n - k) + ChannelOf(q.diffuse, ch) * k + n / 2) / n;
-        const std::int64_t sp = (ChannelOf(p.specular, ch) * (n - k) + ChannelOf(q.specular, ch) * k + n / 2) / n;
-        diffuse |= static_cast<D3DCOLOR>(d) << (8 * ch);
-        specular |= static_cast<D3DCOLOR>(sp) << (8 * ch);
-      }
-      const double t = static_cast<double>(k) / static_cast<double>(n);
-      const double u = p.u + t * (static_cast<double>(q.u) - p.u);
-      const double v = p.v + t * (static_cast<double>(q.v) - p.v);
-      D3DCOLOR texels[kNumStages];
-      for (int s = 0; s < kNumStages; ++s) texels[s] = SampleAt(state_.textures[s], u, v);
-      const int px = static_cast<int>(xMajor ? major : minor);
-      const int py = static_cast<int>(xMajor ? minor : major);
-      Plot(px, py, CombineStages(state_.stages, diffuse, specular, texels));
-    }
-    acc += 2 * dm;
-    if (acc >= twoN) {
-      acc -= twoN;
-      ++offset;
-    }
+    row[x] =
+        BlendPixel(state_.blend, CombineStages(state_.stages, diffuse, specular, texels), row[x]) |
+        target_.forcedBits;
   }
 }

@@ -33,37 +33,48 @@ namespace {
 
 int Argument(DWORD arg, int current, int diffuse, int specular, int texel) {
   switch (arg) {
-    case D3DTA_DIFFUSE: return diffuse;
-    case D3DTA_CURRENT: return current;
-    case D3DTA_TEXTURE: return texel;
-    case D3DTA_SPECULAR: return specular;
+    case D3DTA_DIFFUSE:
+      return diffuse;
+    case D3DTA_CURRENT:
+      return current;
+    case D3DTA_TEXTURE:
+      return texel;
+    case D3DTA_SPECULAR:
+      return specular;
   }
   return current;
 }
 
 int Operate(DWORD op, int a, int b) {
   switch (op) {
-    case D3DTOP_SELECTARG1: return a;
-    case D3DTOP_MODULATE: return DivRound255(a * b);
-    case D3DTOP_ADD: return std::min(a + b, 255);
+    case D3DTOP_SELECTARG1:
+      return a;
+    case D3DTOP_MODULATE:
+      return DivRound255(a * b);
+    case D3DTOP_ADD:
+      return std::min(a + b, 255);
   }
   return a;
 }
 
 int BlendFactor(DWORD blend, int srcAlpha) {
   switch (blend) {
-    case D3DBLEND_ZERO: return 0;
-    case D3DBLEND_ONE: return 255;
-    case D3DBLEND_SRCALPHA: return srcAlpha;
-    case D3DBLEND_INVSRCALPHA: return 255 - srcAlpha;
+    case D3DBLEND_ZERO:
+      return 0;
+    case D3DBLEND_ONE:
+      return 255;
+    case D3DBLEND_SRCALPHA:
+      return srcAlpha;
+    case D3DBLEND_INVSRCALPHA:
+      return 255 - srcAlpha;
   }
   return 0;
 }
 
 }  // namespace
 
-int CombineChannel(const StageState (&stages)[kNumStages], int channel, int diffuse,
-                   int specular, const int (&texels)[kNumStages]) {
+int CombineChannel(const StageState (&stages)[kNumStages], int channel, int diffuse, int specular,
+                   const int (&texels)[kNumStages]) {
   const bool alpha = channel == kAlpha;
   int current = diffuse;
   for (int s = 0; s < kNumStages; ++s) {
@@ -71,15 +82,17 @@ int CombineChannel(const StageState (&stages)[kNumStages], int channel, int diff
     if (st.colorOp == D3DTOP_DISABLE) break;  // ends the chain, colour and alpha alike
     const DWORD op = alpha ? st.alphaOp : st.colorOp;
     if (op == D3DTOP_DISABLE) continue;  // alpha passes CURRENT on
-    const int a = Argument(alpha ? st.alphaArg1 : st.colorArg1, current, diffuse, specular, texels[s]);
-    const int b = Argument(alpha ? st.alphaArg2 : st.colorArg2, current, diffuse, specular, texels[s]);
+    const int a =
+        Argument(alpha ? st.alphaArg1 : st.colorArg1, current, diffuse, specular, texels[s]);
+    const int b =
+        Argument(alpha ? st.alphaArg2 : st.colorArg2, current, diffuse, specular, texels[s]);
     current = Operate(op, a, b);
   }
   return current;
 }
 
-D3DCOLOR CombineStages(const StageState (&stages)[kNumStages], D3DCOLOR diffuse,
-                       D3DCOLOR specular, const D3DCOLOR (&texels)[kNumStages]) {
+D3DCOLOR CombineStages(const StageState (&stages)[kNumStages], D3DCOLOR diffuse, D3DCOLOR specular,
+                       const D3DCOLOR (&texels)[kNumStages]) {
   D3DCOLOR out = 0;
   for (int ch = 0; ch < 4; ++ch) {
     const int t[kNumStages] = {ChannelOf(texels[0], ch), ChannelOf(texels[1], ch),
@@ -103,15 +116,16 @@ D3DCOLOR BlendPixel(const BlendState& blend, D3DCOLOR src, D3DCOLOR dst) {
   return out;
 }
 
-void BuildChannelTables(const StageState (&stages)[kNumStages], D3DCOLOR diffuse,
-                        D3DCOLOR specular, ChannelTables* out) {
+void BuildChannelTables(const StageState (&stages)[kNumStages], D3DCOLOR diffuse, D3DCOLOR specular,
+                        ChannelTables* out) {
   for (int ch = 0; ch < 4; ++ch) {
     const int d = ChannelOf(diffuse, ch);
     const int s = ChannelOf(specular, ch);
     for (int v = 0; v < 256; ++v) {
       // Stages 1 and 2 have no texture here: their TEXTURE is white.
       const int t[kNumStages] = {v, 255, 255};
-      out->table[ch][v] = static_cast<std::uint32_t>(CombineChannel(stages, ch, d, s, t)) << (8 * ch);
+      out->table[ch][v] = static_cast<std::uint32_t>(CombineChannel(stages, ch, d, s, t))
+                          << (8 * ch);
     }
   }
 }

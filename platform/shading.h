@@ -60,16 +60,26 @@ inline constexpr int kGreen = 1;
 inline constexpr int kRed = 2;
 inline constexpr int kAlpha = 3;
 
-constexpr int ChannelOf(D3DCOLOR c, int channel) { return static_cast<int>((c >> (8 * channel)) & 0xFFu); }
+// An interpolated channel value rounded to nearest and clamped to 0..255
+// (NaN gives 0).
+inline int RoundToChannel(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<int>(value + 0.5);
+}
+
+constexpr int ChannelOf(D3DCOLOR c, int channel) {
+  return static_cast<int>((c >> (8 * channel)) & 0xFFu);
+}
 
 // One channel of the chain's result, from that channel of the diffuse and
 // specular colours and of each stage's texel.
-int CombineChannel(const StageState (&stages)[kNumStages], int channel, int diffuse,
-                   int specular, const int (&texels)[kNumStages]);
+int CombineChannel(const StageState (&stages)[kNumStages], int channel, int diffuse, int specular,
+                   const int (&texels)[kNumStages]);
 
 // The chain's result for one pixel.
-D3DCOLOR CombineStages(const StageState (&stages)[kNumStages], D3DCOLOR diffuse,
-                       D3DCOLOR specular, const D3DCOLOR (&texels)[kNumStages]);
+D3DCOLOR CombineStages(const StageState (&stages)[kNumStages], D3DCOLOR diffuse, D3DCOLOR specular,
+                       const D3DCOLOR (&texels)[kNumStages]);
 
 // The blended pixel (src itself when blending is off).
 D3DCOLOR BlendPixel(const BlendState& blend, D3DCOLOR src, D3DCOLOR dst);
@@ -85,8 +95,8 @@ struct ChannelTables {
            table[kGreen][(texel >> 8) & 0xFFu] | table[kBlue][texel & 0xFFu];
   }
 };
-void BuildChannelTables(const StageState (&stages)[kNumStages], D3DCOLOR diffuse,
-                        D3DCOLOR specular, ChannelTables* out);
+void BuildChannelTables(const StageState (&stages)[kNumStages], D3DCOLOR diffuse, D3DCOLOR specular,
+                        ChannelTables* out);
 
 // BlendPixel for D3DBLEND_SRCALPHA / D3DBLEND_INVSRCALPHA, two channels per
 // 32-bit lane pair: each 16-bit lane holds at most 255 x 255 + 255, and

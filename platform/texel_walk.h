@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 
-
 // A texture as the rasterizer reads it.
 struct TextureView {
   const std::uint32_t* texels = nullptr;  // null: no texture
@@ -50,14 +49,24 @@ struct TexelWalk {
   const TextureView* tex;
   WrapCoord s, t;
   // u and v at the row's first pixel and their steps per pixel.
-  TexelWalk(const TextureView& texture, double u, double dudx, double v, double dvdx) : tex(&texture) {
+  TexelWalk(const TextureView& texture, double u, double dudx, double v, double dvdx)
+      : tex(&texture) {
     s.Init(u * texture.width, dudx * texture.width, texture.width);
     t.Init(v * texture.height, dvdx * texture.height, texture.height);
   }
   std::uint32_t Next() {
-    const std::uint32_t texel = tex->texels[static_cast<std::size_t>(t.Index()) * tex->pitch + s.Index()];
+    const std::uint32_t texel =
+        tex->texels[static_cast<std::size_t>(t.Index()) * tex->pitch + s.Index()];
     s.Advance();
     t.Advance();
     return texel;
   }
 };
+
+// The texel at (u, v) on its own, by the same rule (white for no texture).
+inline std::uint32_t SampleWrapped(const TextureView& tex, double u, double v) {
+  if (tex.texels == nullptr) return 0xFFFFFFFFu;
+  const int i = static_cast<int>(WrappedFixed(u * tex.width, tex.width, false) >> 32);
+  const int j = static_cast<int>(WrappedFixed(v * tex.height, tex.height, false) >> 32);
+  return tex.texels[static_cast<std::size_t>(j) * tex.pitch + i];
+}

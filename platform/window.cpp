@@ -153,8 +153,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
   return static_cast<ATOM>(classes.size());
 }
 
-HWND CreateWindowExA(DWORD /*exStyle*/, LPCSTR className, LPCSTR windowName, DWORD /*style*/,
-                     int x, int y, int width, int height, HWND /*parent*/, HMENU /*menu*/,
+HWND CreateWindowExA(DWORD /*exStyle*/, LPCSTR className, LPCSTR windowName, DWORD /*style*/, int x,
+                     int y, int width, int height, HWND /*parent*/, HMENU /*menu*/,
                      HINSTANCE /*instance*/, void* /*param*/) {
   WindowSystem& sys = System();
   if (className == nullptr) return nullptr;
@@ -187,7 +187,9 @@ BOOL DestroyWindow(HWND window) {
 
 HWND GetDesktopWindow() { return nullptr; }
 
-HINSTANCE GetModuleHandleA(LPCSTR moduleName) { return moduleName == nullptr ? &g_module : nullptr; }
+HINSTANCE GetModuleHandleA(LPCSTR moduleName) {
+  return moduleName == nullptr ? &g_module : nullptr;
+}
 
 BOOL ShowWindow(HWND window, int command) {
   const HWND w = System().Find(window);
@@ -305,7 +307,8 @@ bool MakeRenderer(HWND w, bool vsync) {
   if (w->renderer) return true;
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   w->renderer = SDL_CreateRenderer(w->window, -1, flags);
-  if (w->renderer == nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+  if (w->renderer == nullptr)
+    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
   if (w->renderer == nullptr) return false;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w->renderer, &info);
@@ -327,10 +330,12 @@ void Pace(HWND w, bool vsync) {
   }
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(w->window);
-  const int hz = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-                     ? mode.refresh_rate
-                     : 60;
-  const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+  const int hz =
+      (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+          ? mode.refresh_rate
+          : 60;
+  const auto interval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
   constexpr int kWatched = 30;
   if (!w->pace) {
     if (w->presentsMeasured == 0) w->firstPresent = now;
