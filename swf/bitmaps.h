@@ -3,6 +3,7 @@
 // streams, decoded at load time into packed RRGGBBAA pixels; DefineBitsJPEG3
 // adds a zlib-compressed alpha plane.
 #include <cstdint>
+#include <vector>
 
 #include "swf/records.h"
 
@@ -29,5 +30,29 @@ struct stDefineBitsJPEG3 : stSWFBase {
   ~stDefineBitsJPEG3() override { delete[] Pixels; }
 };
 
-const char* ReadDefineBitsJPEG2(const uint8_t* body, stDefineBitsJPEG2& record, int length);
-const char* ReadDefineBitsJPEG3(const uint8_t* body, stDefineBitsJPEG3& record, int length);
+// Read the tag and decode its image. With ctx.Pending set, the decoding is
+// left in that list instead (the body must then stay alive until
+// DecodePendingBitmaps has run).
+const char* ReadDefineBitsJPEG2(const uint8_t* body, stDefineBitsJPEG2& record, int length,
+                                stReadContext* ctx = nullptr);
+const char* ReadDefineBitsJPEG3(const uint8_t* body, stDefineBitsJPEG3& record, int length,
+                                stReadContext* ctx = nullptr);
+
+// A bitmap whose JPEG stream (and alpha plane) waits to be decoded.
+struct stPendingBitmap {
+  stSWFBase* Record;  // a stDefineBitsJPEG2 or stDefineBitsJPEG3
+  const uint8_t* Jpeg;
+  long long JpegLength;
+  const uint8_t* Alpha;  // DefineBitsJPEG3 only
+  long long AlphaLength;
+};
+
+// Decodes the waiting bitmaps, each into its own record, spread over up to
+// `threads` threads (0: one per core). Every record gets exactly the pixels
+// that decoding it alone would give, whatever the number of threads.
+void DecodePendingBitmaps(std::vector<stPendingBitmap>& pending, int threads = 0);
+
+// Threads for loading; 0 (the default) means one per core. The
+// SWFVIEW_THREADS environment variable sets it for a whole run.
+void SetLoadThreads(int threads);
+int LoadThreads();

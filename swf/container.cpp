@@ -134,7 +134,7 @@ void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node
     case 21: {
       auto* r = new stDefineBitsJPEG2;
       node->Record = r;
-      damage = ReadDefineBitsJPEG2(body, *r, length);
+      damage = ReadDefineBitsJPEG2(body, *r, length, &ctx);
       break;
     }
     case 26: {
@@ -152,7 +152,7 @@ void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node
     case 35: {
       auto* r = new stDefineBitsJPEG3;
       node->Record = r;
-      damage = ReadDefineBitsJPEG3(body, *r, length);
+      damage = ReadDefineBitsJPEG3(body, *r, length, &ctx);
       break;
     }
     case 39: {
@@ -316,9 +316,14 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
   header.FrameRate = ReadU16(p);
   header.FrameCount = ReadU16(p + 2);
   dprintf("FrameRate: %d FrameCount: %d\n", header.FrameRate, header.FrameCount);
+  // Bitmaps are decoded once every tag is read, on all cores; each record
+  // gets the same pixels as if it had been decoded on the spot.
+  std::vector<stPendingBitmap> pending;
   stReadContext ctx;
   ctx.Report = report;
+  ctx.Pending = &pending;
   ReadTags(p + 4, static_cast<long long>(dataLength) - rectSize - 4, &header.Tags, ctx);
+  DecodePendingBitmaps(pending);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // walked into a singly linked list of tag nodes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "swf/bits.h"
 
@@ -62,11 +63,16 @@ struct stLoadReport {
   void NoteLimit(const char* what);
 };
 
+struct stPendingBitmap;
+
 // State that one movie's reading carries through nested tag lists.
 struct stReadContext {
   int SpriteDepth = 0;
   long long NumTags = 0;
   stLoadReport* Report = nullptr;
+  // When set, bitmap tags leave their JPEG decoding here, to be done once
+  // the whole tag stream is read (on several threads, see swf/bitmaps.h).
+  std::vector<stPendingBitmap>* Pending = nullptr;
 };
 
 // Reads the movie at `path` into `header` (whose Tags must be none).

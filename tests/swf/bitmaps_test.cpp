@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jpeg/decoder.h"
+#include "jpeg/trace.h"
 #include "swf/container.h"
 #include "swf/writer.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
@@ -121,6 +122,57 @@ TEST(BitmapTags, UndecodableOrShortBodiesGiveAnEmptyImage) {
   stDefineBitsJPEG3 r;
   ReadDefineBitsJPEG3(offsetPastBody.data(), r, static_cast<int>(offsetPastBody.size()));
   EXPECT_EQ(r.Width, 4);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<uint32_t>> LoadPixels(const Bytes& file) {
+  stSWFHeader h;
+  ReadSWFMemory(file.data(), file.size(), h);
+  std::vector<std::vector<uint32_t>> out;
+  for (const stTagNode* n = h.Tags; n != nullptr; n = n->Next) {
+    if (n->TagCode == 21) {
+      const auto& r = static_cast<const stDefineBitsJPEG2&>(*n->Record);
+      out.emplace_back(r.Pixels, r.Pixels + static_cast<size_t>(r.Width) * r.Height);
+    } else if (n->TagCode == 35) {
+      const auto& r = static_cast<const stDefineBitsJPEG3&>(*n->Record);
+      out.emplace_back(r.Pixels, r.Pixels + static_cast<size_t>(r.Width) * r.Height);
+    }
+  }
+  return out;
+}
+
+TEST(BitmapLoading, ThreadsChangeNoPixelAndTracingDecodesInPlace) {
+  MovieWriter m;
+  for (int i = 0; i < 12; ++i) {
+    const Bytes jpeg = TestJpeg(40 + i * 7, 30 + i * 3);
+    if (i % 3 == 2) {
+      m.Tags.Tag(35, WriteDefineBitsJPEG3(static_cast<uint16_t>(i), jpeg, Bytes(50 * 40, static_cast<uint8_t>(i))));
+    } else {
+      m.Tags.Tag(21, WriteDefineBitsJPEG2(static_cast<uint16_t>(i), jpeg));
+    }
+    if (i == 5) m.Tags.Tag(21, {1, 0, 9, 9});  // one that does not decode
+  }
+  m.Tags.End();
+  const Bytes file = m.Finish(true);
+  SetLoadThreads(1);
+  const auto serial = LoadPixels(file);
+  ASSERT_EQ(serial.size(), 13u);
+  EXPECT_TRUE(serial[6].empty());
+  for (int threads : {2, 8, 0}) {
+    SetLoadThreads(threads);
+    EXPECT_EQ(LoadPixels(file), serial) << threads << " threads";
+  }
+  // With tracing on, each image decodes beside its own tag's trace texts.
+  std::FILE* sink = std::tmpfile();
+  SetTraceOutput(sink);
+  const auto traced = LoadPixels(file);
+  SetTraceOutput(nullptr);
+  std::fclose(sink);
+  EXPECT_EQ(traced, serial);
+  SetLoadThreads(0);
 }
 
 }  // namespace
