@@ -2,10 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "jpeg/trace.h"
@@ -235,32 +237,32 @@ void ReadTags(const uint8_t* data, long long budget, stTagNode** listHead, stRea
 
 namespace {
 
-// Inflates a zlib stream into a buffer that grows with what really comes
-// out, up to `capacity` bytes. Stops where the stream ends, breaks or fills
-// the capacity, keeping everything inflated up to there, as zlib's
-// uncompress would with a buffer of that capacity.
-std::vector<uint8_t> Inflate(const uint8_t* src, size_t srcLength, size_t capacity) {
-  std::vector<uint8_t> out;
+// Inflates a zlib stream into one buffer of `capacity` bytes, keeping what
+// inflated before the stream ended, broke or filled the buffer, as zlib's
+// uncompress would. The buffer is left uninitialised: the pages the stream
+// never reaches are never touched, so a claim far larger than the real body
+// costs address space, not memory.
+struct Inflated {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+  bool complete = false;  // the stream ended where it says it ends
+};
+
+Inflated Inflate(const uint8_t* src, size_t srcLength, size_t capacity) {
+  Inflated out;
+  out.bytes.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
+  if (!out.bytes) return out;
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return out;
   zs.next_in = const_cast<Bytef*>(src);
   zs.avail_in = static_cast<uInt>(srcLength);
-  size_t produced = 0;
-  int rc = Z_OK;
-  while (produced < capacity) {
-    if (out.size() == produced) {
-      size_t grow = out.empty() ? std::min<size_t>(capacity, 64 * 1024) : out.size();
-      out.resize(std::min(capacity, out.size() + grow));
-    }
-    zs.next_out = out.data() + produced;
-    zs.avail_out = static_cast<uInt>(out.size() - produced);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    produced = out.size() - zs.avail_out;
-    if (rc != Z_OK) break;
-  }
+  zs.next_out = out.bytes.get();
+  zs.avail_out = static_cast<uInt>(capacity);
+  const int rc = inflate(&zs, Z_FINISH);
+  out.size = capacity - zs.avail_out;
+  out.complete = rc == Z_STREAM_END;
   inflateEnd(&zs);
-  out.resize(produced);
-  dprintf("Inflated %zu bytes (zlib result %d)\n", produced, rc);
+  dprintf("Inflated %zu bytes (zlib result %d)\n", out.size, rc);
   return out;
 }
 
@@ -277,22 +279,30 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
 
   const uint8_t* raw = size > 8 ? file + 8 : nullptr;
   const size_t rawLength = size > 8 ? size - 8 : 0;
-  std::vector<uint8_t> inflated;
+  Inflated inflated;
   const uint8_t* data = nullptr;
   size_t dataLength = 0;
   if (std::memcmp(fixed, "CWS", 3) == 0) {
     // The header's FileLength bounds the output as the format intends, but
     // memory follows what the stream really holds, never the claim alone.
+    // zlib cannot inflate more than about 1032 bytes from one, which bounds
+    // the buffer for a header that lies.
     long long capacity = static_cast<long long>(static_cast<uint32_t>(header.FileLength)) + 50;
-    if (capacity > kMaxInflatedSize) {
-      capacity = kMaxInflatedSize;
-    }
+    capacity = std::min<long long>(capacity, static_cast<long long>(rawLength) * 1032 + 1024);
+    const bool capped = capacity > kMaxInflatedSize;
+    if (capped) capacity = kMaxInflatedSize;
     inflated = Inflate(raw, rawLength, static_cast<size_t>(capacity));
-    if (static_cast<long long>(inflated.size()) == kMaxInflatedSize && report != nullptr) {
-      report->NoteLimit("inflated body larger than the limit");
+    if (capped && static_cast<long long>(inflated.size) == kMaxInflatedSize) {
+      dprintf("ERROR-INFLATED BODY TOO LARGE\n");
+      if (report != nullptr) report->NoteLimit("inflated body larger than the limit");
     }
-    data = inflated.data();
-    dataLength = inflated.size();
+    if (!inflated.complete && report != nullptr) {
+      report->NoteDamage(-1, -1, inflated.size < static_cast<size_t>(capacity)
+                                     ? "the compressed body is cut short or damaged"
+                                     : "the body inflates to more than FileLength says");
+    }
+    data = inflated.bytes.get();
+    dataLength = inflated.size;
   } else if (std::memcmp(fixed, "FWS", 3) == 0) {
     data = raw;
     dataLength = rawLength;
