@@ -12,6 +12,9 @@ bool WritePNG(const std::string& path, int width, int height, const uint8_t* rgb
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
+  // Faster compression: rendered frames come by the hundred, and the files
+  // stay the same bytes from run to run all the same.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr) == 0) {
     error = image.message;
     png_image_free(&image);
