@@ -19,13 +19,19 @@ inline unsigned char ToChannel(float v) {
   return static_cast<unsigned char>(static_cast<int>(v));
 }
 
+// The three channels before truncation. T is float, or a vector of floats
+// whose operators are the same single-precision operations lane by lane.
+template <typename T>
+inline void YCbCrArithmetic(T y, T cb, T cr, T* r, T* g, T* b) {
+  *r = y + T(kCrToR) * cr;
+  *g = (y - T(kCbToG) * cb) - T(kCrToG) * cr;
+  *b = y + T(kCbToB) * cb;
+}
+
 inline void ConvertPixel(int Y, int Cr, int Cb, unsigned char* rgb) {
-  const float y = static_cast<float>(Y);
-  const float cb = static_cast<float>(Cb - 128);
-  const float cr = static_cast<float>(Cr - 128);
-  const float r = y + kCrToR * cr;
-  const float g = (y - kCbToG * cb) - kCrToG * cr;
-  const float b = y + kCbToB * cb;
+  float r, g, b;
+  YCbCrArithmetic(static_cast<float>(Y), static_cast<float>(Cb - 128), static_cast<float>(Cr - 128),
+                  &r, &g, &b);
   rgb[0] = ToChannel(r);
   rgb[1] = ToChannel(g);
   rgb[2] = ToChannel(b);

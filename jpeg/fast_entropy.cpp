@@ -13,9 +13,11 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "jpeg/decoder.h"
 #include "jpeg/entropy_rules.h"
+#include "jpeg/fast_pixels.h"
 
 namespace {
 
@@ -35,17 +37,20 @@ struct stBitReader {
   int padBits;  // as stJPEGDecoder::padBits
 };
 
-// One byte of the bit sequence: the next data byte, or 0 past the end.
-inline void AppendByte(stBitReader& reader) {
-  unsigned byte = 0;
-  if (reader.pos < reader.end) {
-    byte = *reader.pos++;
-    if (byte == 0xFF && reader.pos < reader.end && *reader.pos == 0x00) ++reader.pos;
-  } else if (reader.padBits < kPadBitsCap) {
-    reader.padBits += 8;
+// Appends bytes of the bit sequence (the data bytes with stuffed zeros
+// dropped, then zeros past the end) until at least 57 bits are held.
+__attribute__((noinline)) void RefillSlowly(stBitReader& reader) {
+  while (reader.count <= 56) {
+    unsigned byte = 0;
+    if (reader.pos < reader.end) {
+      byte = *reader.pos++;
+      if (byte == 0xFF && reader.pos < reader.end && *reader.pos == 0x00) ++reader.pos;
+    } else if (reader.padBits < kPadBitsCap) {
+      reader.padBits += 8;
+    }
+    reader.buffer = (reader.buffer << 8) | byte;
+    reader.count += 8;
   }
-  reader.buffer = (reader.buffer << 8) | byte;
-  reader.count += 8;
 }
 
 inline bool HasNoFF(uint64_t word) {
@@ -53,20 +58,22 @@ inline bool HasNoFF(uint64_t word) {
   return ((inverted - 0x0101010101010101ULL) & ~inverted & 0x8080808080808080ULL) == 0;
 }
 
-// Brings the buffer to at least 57 bits.
+// Brings the buffer (holding fewer than 32 bits) to at least 57 bits: a
+// whole word at once when the next 8 bytes hold no 0xFF.
 inline void Refill(stBitReader& reader) {
   if (reader.end - reader.pos >= 8) {
-    uint64_t word = 0;
-    for (int i = 0; i < 8; ++i) word = (word << 8) | reader.pos[i];
+    uint64_t word;
+    std::memcpy(&word, reader.pos, 8);
+    word = __builtin_bswap64(word);
     if (HasNoFF(word)) {
-      const int bytes = (63 - reader.count) >> 3;  // count < 32 here: 4 to 7
+      const int bytes = (63 - reader.count) >> 3;  // 4 to 7
       reader.buffer = (reader.buffer << (8 * bytes)) | (word >> (64 - 8 * bytes));
       reader.count += 8 * bytes;
       reader.pos += bytes;
       return;
     }
   }
-  while (reader.count <= 56) AppendByte(reader);
+  RefillSlowly(reader);
 }
 
 inline uint32_t Peek(const stBitReader& reader, int n) {
@@ -97,29 +104,43 @@ inline int ReceiveExtendFast(stBitReader& reader, int n) {
   return Extend(v, n);
 }
 
-void DecodeBlockFast(stBitReader& reader, stJPEGComponent& component, const stFastHuffTable& dc,
-                     const stFastHuffTable& ac) {
+// Returns true when the block has no AC coefficient other than zero.
+inline bool DecodeBlockFast(stBitReader& state, stJPEGComponent& component,
+                            const stFastHuffTable& dc, const stFastHuffTable& ac) {
+  stBitReader reader = state;  // kept in registers while the block decodes
   int16_t* coef = component.coef;
   std::memset(coef, 0, sizeof(component.coef));
 
   if (reader.count < 32) Refill(reader);
-  const int dcSymbol = DecodeSymbolFast(reader, dc);
-  if (dcSymbol >= 0) {
-    // At least 16 bits remain after a code: enough for the value bits.
-    const int difference = DCDifferenceHasBits(dcSymbol) ? ReceiveExtendFast(reader, dcSymbol) : 0;
+  int difference = 0;
+  const int32_t dcEntry = dc.value[Peek(reader, kLookupBits)];
+  if (dcEntry != 0) {
+    reader.count -= dcEntry & kValueLengthMask;
+    difference = dcEntry >> 16;
     component.prevDC = static_cast<int16_t>(component.prevDC + difference);
     coef[0] = component.prevDC;
+  } else {
+    const int dcSymbol = DecodeSymbolFast(reader, dc);
+    if (dcSymbol >= 0) {
+      // At least 16 bits remain after a code: enough for the value bits.
+      if (DCDifferenceHasBits(dcSymbol)) difference = ReceiveExtendFast(reader, dcSymbol);
+      component.prevDC = static_cast<int16_t>(component.prevDC + difference);
+      coef[0] = component.prevDC;
+    }
   }
 
+  bool dcOnly = true;
   int k = 1;
   while (k <= 63) {
     if (reader.count < 32) Refill(reader);
-    const int32_t combined = ac.acValue[Peek(reader, kLookupBits)];
-    if (combined != 0) {
-      reader.count -= combined & 0xFF;
-      k += (combined >> 8) & 0x0F;
+    const int32_t entry = ac.value[Peek(reader, kLookupBits)];
+    if (entry != 0) {
+      reader.count -= entry & kValueLengthMask;
+      if (entry & kValueEndOfBlock) break;
+      k += (entry >> kValueRunShift) & 0x0F;
       if (k > 63) break;  // the run left the block: the value is dropped
-      coef[kNaturalOrder.at[k]] = static_cast<int16_t>(combined >> 16);
+      coef[kNaturalOrder.at[k]] = static_cast<int16_t>(entry >> 16);
+      dcOnly = false;
       ++k;
       continue;
     }
@@ -143,32 +164,60 @@ void DecodeBlockFast(stBitReader& reader, stJPEGComponent& component, const stFa
     const int value = ReceiveExtendFast(reader, size);
     if (k > 63) break;
     coef[kNaturalOrder.at[k]] = static_cast<int16_t>(value);
+    dcOnly = false;
     ++k;
   }
+  state = reader;
+  return dcOnly;
 }
 
 }  // namespace
 
-void BuildFastHuffTable(const stHuffTable* table, stFastHuffTable* fast) {
+void BuildFastHuffTable(const stHuffTable* table, bool isAC, stFastHuffTable* fast) {
+  constexpr int kEntries = 1 << kLookupBits;
   fast->table = table;
-  for (uint32_t v = 0; v < (1u << kLookupBits); ++v) {
-    fast->lookup[v] = 0;
-    fast->acValue[v] = 0;
-    for (int l = 1; l <= kLookupBits; ++l) {
-      const uint32_t code = v >> (kLookupBits - l);
-      if (table->firstCode[l] <= code && code <= table->lastCode[l]) {
-        const unsigned symbol = table->symbols[l * 256 + ((code - table->firstCode[l]) & 0xFF)];
-        fast->lookup[v] = static_cast<uint16_t>((l << 8) | symbol);
-        const int run = static_cast<int>(symbol >> 4);
-        const int size = static_cast<int>(symbol & 0x0F);
-        if (size != 0 && l + size <= kLookupBits) {
-          const int bits = static_cast<int>((v >> (kLookupBits - l - size)) & ((1u << size) - 1));
-          const uint32_t value = static_cast<uint32_t>(Extend(bits, size));
-          fast->acValue[v] = static_cast<int32_t>((value << 16) | (run << 8) | (l + size));
-        }
-        break;
-      }
+  std::memset(fast->lookup, 0, sizeof fast->lookup);
+  // Longest length first, so that where the prefixes of two lengths both
+  // match, the shorter one (the first the bit-by-bit search meets) stays.
+  for (int l = kLookupBits; l >= 1; --l) {
+    const uint32_t first = table->firstCode[l];
+    uint32_t last = table->lastCode[l];
+    if (last > (1u << l) - 1) last = (1u << l) - 1;
+    for (uint32_t code = first; code <= last; ++code) {
+      const unsigned symbol = table->symbols[l * 256 + ((code - first) & 0xFF)];
+      const auto entry = static_cast<uint16_t>((l << 8) | symbol);
+      const uint32_t from = code << (kLookupBits - l);
+      const uint32_t to = (code + 1) << (kLookupBits - l);
+      for (uint32_t v = from; v < to; ++v) fast->lookup[v] = entry;
     }
+  }
+  for (int v = 0; v < kEntries; ++v) {
+    fast->value[v] = 0;
+    const unsigned entry = fast->lookup[v];
+    if (entry == 0) continue;
+    const int length = static_cast<int>(entry >> 8);
+    const int symbol = static_cast<int>(entry & 0xFF);
+    int run = 0, size = 0, flags = 0;
+    if (isAC) {
+      run = symbol >> 4;
+      size = symbol & 0x0F;
+      if (size == 0) {
+        if (symbol != 0x00) continue;  // ZRL and the size-0 runs take the long way
+        flags = kValueEndOfBlock;
+      }
+    } else {
+      size = DCDifferenceHasBits(symbol) ? symbol : 0;
+    }
+    if (length + size > kLookupBits) continue;
+    int value = 0;
+    if (size > 0) {
+      const int bits = (v >> (kLookupBits - length - size)) & ((1 << size) - 1);
+      value = Extend(bits, size);
+    }
+    fast->value[v] = static_cast<int32_t>((static_cast<uint32_t>(value) << 16) |
+                                          static_cast<uint32_t>(run << kValueRunShift) |
+                                          static_cast<uint32_t>(flags) |
+                                          static_cast<uint32_t>(length + size));
   }
 }
 
@@ -178,13 +227,27 @@ void DecodeScanFast(stJPEGDecoder* decoder) {
   const int width = decoder->width;
   const int height = decoder->height;
 
+  // Decoding tables for the tables the three components use, each built
+  // once however many components share it.
   static const stHuffTable kZeroStateTable{};
-  stFastHuffTable dcTables[4];
-  stFastHuffTable acTables[4];
+  auto tables = std::make_unique<stFastHuffTable[]>(6);
+  const stFastHuffTable* dcTables[4] = {};
+  const stFastHuffTable* acTables[4] = {};
+  const stHuffTable* built[6] = {};
+  int builtCount = 0;
+  auto decodingTable = [&](const stHuffTable* table, bool isAC) -> const stFastHuffTable* {
+    if (table == nullptr) table = &kZeroStateTable;
+    for (int i = 0; i < builtCount; ++i)
+      if (built[i] == table && tables[i].isAC == isAC) return &tables[i];
+    stFastHuffTable* fast = &tables[builtCount];
+    built[builtCount++] = table;
+    fast->isAC = isAC;
+    BuildFastHuffTable(table, isAC, fast);
+    return fast;
+  };
   for (int id = 1; id <= 3; ++id) {
-    const stJPEGComponent& component = decoder->components[id];
-    BuildFastHuffTable(component.dcTable ? component.dcTable : &kZeroStateTable, &dcTables[id]);
-    BuildFastHuffTable(component.acTable ? component.acTable : &kZeroStateTable, &acTables[id]);
+    dcTables[id] = decodingTable(decoder->components[id].dcTable, false);
+    acTables[id] = decodingTable(decoder->components[id].acTable, true);
   }
 
   stBitReader reader{};
@@ -197,15 +260,15 @@ void DecodeScanFast(stJPEGDecoder* decoder) {
       decoder->mcuOut = decoder->pixels + (static_cast<std::size_t>(y) * width + x) * 3;
       for (int r = 0; r < V; ++r) {
         for (int c = 0; c < H; ++c) {
-          DecodeBlockFast(reader, components[1], dcTables[1], acTables[1]);
-          InverseDCT(&components[1], decoder->lumaPlane + r * 64 * H + c * 8, 8 * H);
+          const bool dcOnly = DecodeBlockFast(reader, components[1], *dcTables[1], *acTables[1]);
+          InverseDCTFast(&components[1], decoder->lumaPlane + r * 64 * H + c * 8, 8 * H, dcOnly);
         }
       }
-      DecodeBlockFast(reader, components[2], dcTables[2], acTables[2]);
-      InverseDCT(&components[2], decoder->cbPlane, 8);
-      DecodeBlockFast(reader, components[3], dcTables[3], acTables[3]);
-      InverseDCT(&components[3], decoder->crPlane, 8);
-      StoreMCU(decoder, H, V, x, y, width, height);
+      bool dcOnly = DecodeBlockFast(reader, components[2], *dcTables[2], *acTables[2]);
+      InverseDCTFast(&components[2], decoder->cbPlane, 8, dcOnly);
+      dcOnly = DecodeBlockFast(reader, components[3], *dcTables[3], *acTables[3]);
+      InverseDCTFast(&components[3], decoder->crPlane, 8, dcOnly);
+      StoreMCUFast(decoder, H, V, x, y, width, height);
     }
   }
 }

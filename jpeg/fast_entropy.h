@@ -8,21 +8,28 @@ struct stJPEGDecoder;
 struct stHuffTable;
 
 // Bits of lookahead the decoding tables resolve at once.
-constexpr int kLookupBits = 9;
+constexpr int kLookupBits = 10;
+
+// Fields of stFastHuffTable::value.
+constexpr int32_t kValueLengthMask = 0x1F;  // bits of code and value together
+constexpr int kValueRunShift = 8;           // AC: the zero run, 4 bits
+constexpr int32_t kValueEndOfBlock = 0x1000;  // AC: the symbol 0x00
 
 // Decoding tables derived from one stHuffTable.
 struct stFastHuffTable {
   const stHuffTable* table;
+  bool isAC;
   // For each lookahead value: (length << 8) | symbol for the first code
   // length up to kLookupBits that matches, 0 when none does.
   uint16_t lookup[1 << kLookupBits];
-  // For AC tables: when a code with a size S > 0 and its S value bits all
-  // fit in the lookahead, (value << 16) | (run << 8) | (code length + S);
-  // 0 otherwise.
-  int32_t acValue[1 << kLookupBits];
+  // A symbol decoded together with its value bits, when both fit in the
+  // lookahead: (value << 16) | fields above; 0 otherwise. DC: any symbol
+  // (the value is the difference). AC: symbols with a size above 0, and
+  // the end of block; the other size-0 symbols are left to the long way.
+  int32_t value[1 << kLookupBits];
 };
 
-void BuildFastHuffTable(const stHuffTable* table, stFastHuffTable* fast);
+void BuildFastHuffTable(const stHuffTable* table, bool isAC, stFastHuffTable* fast);
 
 // Runs the MCU loop over the whole image; the caller has checked the header,
 // allocated the pixels and reset the predictors.

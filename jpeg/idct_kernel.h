@@ -1,6 +1,8 @@
 #pragma once
 // The one-dimensional 8-point AAN butterfly and the final descale, shared
-// by the inverse DCT and its tests.
+// by the inverse DCT and its vectorised form. T is float, or a vector of
+// floats whose operators are the same IEEE single-precision operations lane
+// by lane; either way the operations run in exactly the order written.
 #include <cstdint>
 
 constexpr float kIDCTSqrt2 = 1.414213562f;
@@ -8,26 +10,28 @@ constexpr float kIDCT1847 = 1.847759065f;
 constexpr float kIDCT1082 = 1.082392200f;
 constexpr float kIDCT2613 = 2.613125930f;
 
-inline void AANButterfly(const float* x, float* out) {
+template <typename T>
+inline void AANButterfly(const T* x, T* out) {
+  const T sqrt2(kIDCTSqrt2), k1847(kIDCT1847), k1082(kIDCT1082), k2613(kIDCT2613);
   // Even part.
-  const float t10 = x[0] + x[4];
-  const float t11 = x[0] - x[4];
-  const float t13 = x[2] + x[6];
-  const float t12 = (x[2] - x[6]) * kIDCTSqrt2 - t13;
-  const float e0 = t10 + t13;
-  const float e3 = t10 - t13;
-  const float e1 = t11 + t12;
-  const float e2 = t11 - t12;
+  const T t10 = x[0] + x[4];
+  const T t11 = x[0] - x[4];
+  const T t13 = x[2] + x[6];
+  const T t12 = (x[2] - x[6]) * sqrt2 - t13;
+  const T e0 = t10 + t13;
+  const T e3 = t10 - t13;
+  const T e1 = t11 + t12;
+  const T e2 = t11 - t12;
   // Odd part.
-  const float z13 = x[5] + x[3];
-  const float z10 = x[5] - x[3];
-  const float z11 = x[1] + x[7];
-  const float z12 = x[1] - x[7];
-  const float o7 = z11 + z13;
-  const float z5 = (z10 + z12) * kIDCT1847;
-  const float o6 = (z5 - kIDCT2613 * z10) - o7;
-  const float o5 = (z11 - z13) * kIDCTSqrt2 - o6;
-  const float o4 = (kIDCT1082 * z12 - z5) + o5;
+  const T z13 = x[5] + x[3];
+  const T z10 = x[5] - x[3];
+  const T z11 = x[1] + x[7];
+  const T z12 = x[1] - x[7];
+  const T o7 = z11 + z13;
+  const T z5 = (z10 + z12) * k1847;
+  const T o6 = (z5 - k2613 * z10) - o7;
+  const T o5 = (z11 - z13) * sqrt2 - o6;
+  const T o4 = (k1082 * z12 - z5) + o5;
   out[0] = e0 + o7;
   out[7] = e0 - o7;
   out[1] = e1 + o6;
@@ -42,9 +46,11 @@ inline void AANButterfly(const float* x, float* out) {
 // right by 3 (rounding toward minus infinity), add 128, clamp to 0..255.
 // Values this far outside the sample range clamp anyway; limiting them
 // first keeps the float-to-int conversion defined for any input.
+constexpr float kDescaleLimit = 65536.0f;
+
 inline unsigned char DescaleSample(float v) {
-  if (v > 65536.0f) v = 65536.0f;
-  if (v < -65536.0f) v = -65536.0f;
+  if (v > kDescaleLimit) v = kDescaleLimit;
+  if (v < -kDescaleLimit) v = -kDescaleLimit;
   const int p = static_cast<int>(v);
   const int sample = ((p + 4) >> 3) + 128;
   return static_cast<unsigned char>(sample < 0 ? 0 : sample > 255 ? 255 : sample);
