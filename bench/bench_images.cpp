@@ -1,0 +1,180 @@
+#include "bench_images.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <memory>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void OnError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const std::string tail(suffix);
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+BenchImage LoadPNG(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  BenchImage out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  return out;
+}
+
+BenchImage LoadJPEG(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  jpeg_decompress_struct cinfo;
+  ErrorManager errors;
+  cinfo.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnError;
+  BenchImage out;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return {};
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  out.width = static_cast<int>(cinfo.output_width);
+  out.height = static_cast<int>(cinfo.output_height);
+  out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = &out.rgb[static_cast<size_t>(cinfo.output_scanline) * out.width * 3];
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return out;
+}
+
+struct Random {
+  uint32_t state;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
+
+}  // namespace
+
+BenchImage LoadPhoto(const std::string& path) {
+  if (EndsWith(path, ".png")) return LoadPNG(path);
+  return LoadJPEG(path);
+}
+
+BenchImage MakePhotoLikeImage(int width, int height) {
+  BenchImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  Random random{12345};
+  std::vector<float> lattice(64 * 64);
+  for (float& v : lattice) v = (random.Next() & 0xFFFF) / 65535.0f;
+  auto noise = [&](double x, double y) {
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const double tx = x - x0, ty = y - y0;
+    auto node = [&](int i, int j) { return lattice[(i & 63) * 64 + (j & 63)]; };
+    const double a = node(x0, y0) + (node(x0 + 1, y0) - node(x0, y0)) * tx;
+    const double b = node(x0, y0 + 1) + (node(x0 + 1, y0 + 1) - node(x0, y0 + 1)) * tx;
+    return a + (b - a) * ty;
+  };
+  auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double shape = noise(x / 211.0, y / 197.0);
+      const double texture = 0.5 * noise(x / 23.0, y / 29.0) + 0.3 * noise(x / 5.0, y / 7.0) +
+                             0.2 * noise(x / 1.7, y / 1.9);
+      const double edge = std::sin(x / 97.0 + 3 * shape) > 0.6 ? 40 : 0;
+      const double grain = static_cast<int>(random.Next() % 13) - 6;
+      const double light = 40 + 160 * shape + 50 * texture + edge + grain;
+      uint8_t* p = &image.rgb[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = clamp(light * (0.8 + 0.3 * texture));
+      p[1] = clamp(light * (0.9 - 0.2 * shape) + 10);
+      p[2] = clamp(light * (0.6 + 0.5 * (1.0 - static_cast<double>(y) / height)));
+    }
+  }
+  return image;
+}
+
+std::vector<uint8_t> EncodeJPEG(const BenchImage& image, int quality, bool chroma420) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(image.width);
+  cinfo.image_height = static_cast<JDIMENSION>(image.height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = chroma420 ? 2 : 1;
+  for (int c = 1; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(
+        &image.rgb[static_cast<size_t>(cinfo.next_scanline) * image.width * 3]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+bool DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, LibjpegMode mode,
+                       std::vector<uint8_t>& out) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager errors;
+  cinfo.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnError;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  if (mode == LibjpegMode::FloatNoFancy) {
+    cinfo.dct_method = JDCT_FLOAT;
+    cinfo.do_fancy_upsampling = FALSE;
+  }
+  jpeg_start_decompress(&cinfo);
+  const size_t stride = static_cast<size_t>(cinfo.output_width) * 3;
+  out.resize(stride * cinfo.output_height);
+  JSAMPROW rows[16];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION first = cinfo.output_scanline;
+    const JDIMENSION count = cinfo.output_height - first < 16 ? cinfo.output_height - first : 16;
+    for (JDIMENSION i = 0; i < count; ++i) rows[i] = &out[(first + i) * stride];
+    jpeg_read_scanlines(&cinfo, rows, count);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
