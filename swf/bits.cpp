@@ -87,30 +87,17 @@ void CopyCXForm(stCXForm& dst, const stCXForm& src) {
   dst.AlphaAddTerm = src.AlphaAddTerm;
 }
 
+uint32_t BitCursor::UB(int bits) {
+  if (!ok || !BitsFit(pos, end, offset, bits)) {
+    ok = false;
+    return 0;
+  }
+  uint32_t v = 0;
+  pos += ReadBits(pos, end, v, bits, offset);
+  return v;
+}
+
 namespace {
-
-// A bounded cursor over one packed record. Fields are read only when they
-// fit; `ok` drops to false at the first one that does not.
-struct BitCursor {
-  const uint8_t* pos;
-  const uint8_t* end;
-  int offset = 0;
-  bool ok = true;
-
-  uint32_t UB(int bits) {
-    if (!ok || !BitsFit(pos, end, offset, bits)) {
-      ok = false;
-      return 0;
-    }
-    uint32_t v = 0;
-    pos += ReadBits(pos, end, v, bits, offset);
-    return v;
-  }
-  int32_t SB(int bits) { return SignExtend(UB(bits), bits); }
-  int Consumed(const uint8_t* start) const {
-    return static_cast<int>(pos - start) + (offset ? 1 : 0);
-  }
-};
 
 constexpr float kFixed16 = 1.0f / 65536.0f;
 

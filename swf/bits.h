@@ -22,6 +22,23 @@ bool BitsFit(const uint8_t* data, const uint8_t* end, int bitOffset, long long c
 // negative. A field of width 0 is 0.
 int32_t SignExtend(uint32_t value, int bits);
 
+// A bounded reader of consecutive bit fields. A field is read only when it
+// fits before `end`; `ok` drops to false at the first one that does not,
+// and every later field then reads as 0.
+struct BitCursor {
+  const uint8_t* pos;
+  const uint8_t* end;
+  int offset = 0;  // bits used of *pos
+  bool ok = true;
+
+  uint32_t UB(int bits);
+  int32_t SB(int bits) { return SignExtend(UB(bits), bits); }
+  // Bytes from `start` to here, a partly used byte counted whole.
+  int Consumed(const uint8_t* start) const {
+    return static_cast<int>(pos - start) + (offset ? 1 : 0);
+  }
+};
+
 // RECT: the stage and shape bounds, in twips.
 struct stRect {
   int Nbits = 0;

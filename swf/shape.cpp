@@ -133,32 +133,9 @@ int ReadLineStyleArray(const uint8_t* p, const uint8_t* end, stLineStyleArray& a
   return made == count ? static_cast<int>(q - p) : -1;
 }
 
-namespace {
-
-// A bounded cursor over the shared position of the shape records.
-struct ShapeBits {
-  const uint8_t* pos;
-  const uint8_t* end;
-  int& offset;
-  bool ok = true;
-
-  uint32_t UB(int bits) {
-    if (!ok || !BitsFit(pos, end, offset, bits)) {
-      ok = false;
-      return 0;
-    }
-    uint32_t v = 0;
-    pos += ReadBits(pos, end, v, bits, offset);
-    return v;
-  }
-  int32_t SB(int bits) { return SignExtend(UB(bits), bits); }
-};
-
-}  // namespace
-
 int ReadStyleChangeRecord(const uint8_t* p, const uint8_t* end, stShapeRecordType1& record,
                           int& numFillBits, int& numLineBits, int& bitOffset) {
-  ShapeBits b{p, end, bitOffset};
+  BitCursor b{p, end, bitOffset};
   record.TypeFlag = static_cast<int>(b.UB(1));
   record.StateNewStyles = static_cast<int>(b.UB(1));
   record.StateLineStyle = static_cast<int>(b.UB(1));
@@ -177,6 +154,7 @@ int ReadStyleChangeRecord(const uint8_t* p, const uint8_t* end, stShapeRecordTyp
   dprintf("\t Fill0Style: %d Fill1Style: %d LineStyle: %d\n", record.Fill0Style, record.Fill1Style,
           record.LineStyle);
   if (!b.ok) return -1;
+  bitOffset = b.offset;
   if (record.StateNewStyles) {
     // The new style arrays start on the next whole byte.
     const uint8_t* q = b.pos + (bitOffset ? 1 : 0);
@@ -200,7 +178,7 @@ int ReadStyleChangeRecord(const uint8_t* p, const uint8_t* end, stShapeRecordTyp
 
 int ReadEdgeRecord(const uint8_t* p, const uint8_t* end, stShapeRecordType2& record,
                    int& bitOffset) {
-  ShapeBits b{p, end, bitOffset};
+  BitCursor b{p, end, bitOffset};
   record.TypeFlag = static_cast<int>(b.UB(1));
   record.EdgeFlag = static_cast<int>(b.UB(1));
   record.NumBits = static_cast<int>(b.UB(4));
@@ -230,6 +208,7 @@ int ReadEdgeRecord(const uint8_t* p, const uint8_t* end, stShapeRecordType2& rec
     }
   }
   if (!b.ok) return -1;
+  bitOffset = b.offset;
   return static_cast<int>(b.pos - p);
 }
 
