@@ -97,7 +97,10 @@ void DecodeBlock(stJPEGDecoder* decoder, int componentId) {
     }
     k += run;
     const int value = ReceiveExtend(decoder, size);
-    if (k > 63) break;  // the run left the block: the value is dropped
+    // A run that carries the position past the last coefficient cannot come
+    // from a valid stream: the value's bits are read, the value is dropped
+    // and the block ends.
+    if (k > 63) break;
     values[k] = static_cast<int16_t>(value);
     ++k;
   }

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 #include "jpeg/decoder.h"
 #include "jpeg/entropy_rules.h"
@@ -230,7 +229,7 @@ void DecodeScanFast(stJPEGDecoder* decoder) {
   // Decoding tables for the tables the three components use, each built
   // once however many components share it.
   static const stHuffTable kZeroStateTable{};
-  auto tables = std::make_unique<stFastHuffTable[]>(6);
+  stFastHuffTable tables[6];
   const stFastHuffTable* dcTables[4] = {};
   const stFastHuffTable* acTables[4] = {};
   const stHuffTable* built[6] = {};

@@ -42,7 +42,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace {
 
 Bytes SmallStream() {
-  ScanWriter scan(StandardDCSpec(), FullACSpec());
+  ScanWriter scan(StandardDCTable(), FullACTable());
   for (int c = 1; c <= 3; ++c) scan.DCOnlyBlock(c, 0);
   return BaselineStream(8, 8, 1, 1, scan.Finish());
 }

@@ -21,7 +21,7 @@ std::array<uint8_t, 64> Filled(uint8_t value) {
 }
 
 // The pieces of a valid stream, to be put together with one fault.
-struct Parts {
+struct StreamPieces {
   std::vector<FrameComponent> frame = {{1, 2, 2, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}};
   std::vector<ScanComponent> scan = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
   int width = 16, height = 16;
@@ -30,22 +30,23 @@ struct Parts {
   Bytes between;  // bytes between the tables and the frame header
 };
 
-Bytes Build(const Parts& parts) {
+Bytes Build(const StreamPieces& pieces) {
   JpegBuilder b;
-  b.SOI().DQT(0, Filled(8)).DHT(0, 0, StandardDCSpec()).DHT(1, 0, FullACSpec()).Raw(parts.between);
-  if (parts.withFrame) {
+  b.SOI().DQT(0, Filled(8)).DHT(0, 0, StandardDCTable()).DHT(1, 0, FullACTable()).Raw(pieces.between);
+  if (pieces.withFrame) {
     JpegBuilder frame;
-    frame.SOF0(parts.width, parts.height, parts.frame);
+    frame.SOF0(pieces.width, pieces.height, pieces.frame);
     Bytes bytes = frame.bytes();
-    bytes[1] = parts.frameMarker;
+    bytes[1] = pieces.frameMarker;
     b.Raw(bytes);
   }
-  if (parts.withScan) b.SOS(parts.scan).Raw({0x00, 0x00, 0x00, 0x00});
+  if (pieces.withScan) b.SOS(pieces.scan).Raw({0x00, 0x00, 0x00, 0x00});
   return b.bytes();
 }
 
 struct RefusedCase {
   const char* name;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
   Bytes stream;
 };
 
@@ -64,18 +65,18 @@ TEST_P(JpegRefusedHeader, GivesAnEmptyImageAndLeavesTheOutValuesAlone) {
   }
 }
 
-Parts Frame(std::vector<FrameComponent> frame) {
-  Parts p;
+StreamPieces Frame(std::vector<FrameComponent> frame) {
+  StreamPieces p;
   p.frame = std::move(frame);
   return p;
 }
-Parts Scan(std::vector<ScanComponent> scan) {
-  Parts p;
+StreamPieces Scan(std::vector<ScanComponent> scan) {
+  StreamPieces p;
   p.scan = std::move(scan);
   return p;
 }
-Parts Size(int width, int height) {
-  Parts p;
+StreamPieces Size(int width, int height) {
+  StreamPieces p;
   p.width = width;
   p.height = height;
   return p;
@@ -87,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EmptyInput", {}}, RefusedCase{"OneByte", {0xFF}},
         RefusedCase{"OnlySOI", {0xFF, 0xD8}},
         RefusedCase{"EOIBeforeSOI", {0xFF, 0xD9, 0xFF, 0xD8}},
-        RefusedCase{"NoFrameHeader", Build([] { Parts p; p.withFrame = false; return p; }())},
-        RefusedCase{"ProgressiveFrameOnly", Build([] { Parts p; p.frameMarker = 0xC2; return p; }())},
-        RefusedCase{"NoScan", Build([] { Parts p; p.withScan = false; return p; }())},
-        RefusedCase{"BogusByteBeforeTheFrame", Build([] { Parts p; p.between = {0x12}; return p; }())},
+        RefusedCase{"NoFrameHeader", Build([] { StreamPieces p; p.withFrame = false; return p; }())},
+        RefusedCase{"ProgressiveFrameOnly", Build([] { StreamPieces p; p.frameMarker = 0xC2; return p; }())},
+        RefusedCase{"NoScan", Build([] { StreamPieces p; p.withScan = false; return p; }())},
+        RefusedCase{"BogusByteBeforeTheFrame", Build([] { StreamPieces p; p.between = {0x12}; return p; }())},
         RefusedCase{"LumaFactorOfZero", Build(Frame({{1, 0, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}}))},
         RefusedCase{"LumaWithSixBlocks", Build(Frame({{1, 3, 2, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}}))},
         RefusedCase{"LumaFactorsOf15", Build(Frame({{1, 15, 15, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}}))},
@@ -114,7 +115,7 @@ TEST(JpegEntry, NotStartingWithSOITracesAndDecodesNothing) {
 
 TEST(JpegEntry, AFailedWalkIsTraced) {
   TraceCapture capture;
-  EXPECT_EQ(Decode(Build([] { Parts p; p.between = {0x12}; return p; }())).result, 0);
+  EXPECT_EQ(Decode(Build([] { StreamPieces p; p.between = {0x12}; return p; }())).result, 0);
   const std::string trace = capture.Text();
   EXPECT_NE(trace.find("ERROR> Bogus jpeg format\nERROR > parsing jpg header\n"), std::string::npos);
   EXPECT_EQ(trace.find("Decoding JPEG image"), std::string::npos);
@@ -122,7 +123,7 @@ TEST(JpegEntry, AFailedWalkIsTraced) {
 
 TEST(JpegEntry, DecodingIsTracedBeforeTheMCULoop) {
   TraceCapture capture;
-  EXPECT_EQ(Decode(Build(Parts())).result, 1);
+  EXPECT_EQ(Decode(Build(StreamPieces())).result, 1);
   const std::string trace = capture.Text();
   const std::string last = "Decoding JPEG image...\n";
   EXPECT_EQ(trace.substr(trace.size() - last.size()), last);
@@ -169,12 +170,15 @@ struct FixtureCase {
   bool optimizedTables;
 };
 
-std::string FixtureName(const testing::TestParamInfo<FixtureCase>& info) {
-  const FixtureCase& c = info.param;
+std::string NameOf(const FixtureCase& c) {
   return ContentName(c.content) + "_" + c.sampling.name + "_" + std::to_string(c.width) + "x" +
          std::to_string(c.height) + "_q" + std::to_string(c.quality) +
          (c.optimizedTables ? "_optimized" : "");
 }
+
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << NameOf(c); }
+
+std::string FixtureName(const testing::TestParamInfo<FixtureCase>& info) { return NameOf(info.param); }
 
 std::vector<FixtureCase> FixtureCases() {
   std::vector<FixtureCase> cases;

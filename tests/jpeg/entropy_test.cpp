@@ -19,6 +19,7 @@ Bytes BitsOf(const std::string& bits) {
 
 struct StuffingCase {
   const char* name;
+  friend void PrintTo(const StuffingCase& c, std::ostream* os) { *os << c.name; }
   Bytes stream;
   uint32_t firstSixteenBits;
   int bytesRead;
@@ -68,6 +69,7 @@ TEST(JpegBitReader, RefillsOnlyWhatIsAsked) {
 
 struct ExtendCase {
   const char* name;
+  friend void PrintTo(const ExtendCase& c, std::ostream* os) { *os << c.name; }
   int size;
   std::string bits;
   int value;
@@ -106,6 +108,7 @@ std::unique_ptr<stHuffTable> SmallTable() {
 
 struct SymbolCase {
   const char* name;
+  friend void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.name; }
   std::string bits;
   int symbol;
   int consumed;
@@ -144,8 +147,8 @@ TEST(JpegSymbol, ZeroStateTableKnowsOnlyTheOneBitCodeZero) {
 // table, reading `data`.
 class BlockDecoder {
  public:
-  BlockDecoder(const Bytes& data, const HuffSpec& ac) : decoder_(data) {
-    const HuffSpec dc = StandardDCSpec();
+  BlockDecoder(const Bytes& data, const HuffDefinition& ac) : decoder_(data) {
+    const HuffDefinition dc = StandardDCTable();
     BuildHuffTable(dc.counts.data(), dc.values.data(), &decoder_->dcTables[0]);
     BuildHuffTable(ac.counts.data(), ac.values.data(), &decoder_->acTables[0]);
     decoder_->components[1].dcTable = &decoder_->dcTables[0];
@@ -173,13 +176,13 @@ std::array<int, 64> ZigZag(std::initializer_list<std::pair<int, int>> entries) {
 
 TEST(JpegBlock, DCCategoryThreeWithBits010IsADifferenceOfMinus5) {
   BitWriter bits;
-  bits.PutSymbol(StandardDCSpec(), 3);
+  bits.PutSymbol(StandardDCTable(), 3);
   bits.Put(0b010, 3);
-  bits.PutSymbol(FullACSpec(), 0x00);
-  bits.PutSymbol(StandardDCSpec(), 3);
+  bits.PutSymbol(FullACTable(), 0x00);
+  bits.PutSymbol(StandardDCTable(), 3);
   bits.Put(0b110, 3);
-  bits.PutSymbol(FullACSpec(), 0x00);
-  BlockDecoder decoder(bits.Finish(), FullACSpec());
+  bits.PutSymbol(FullACTable(), 0x00);
+  BlockDecoder decoder(bits.Finish(), FullACTable());
   decoder.component().prevDC = 10;
   EXPECT_EQ(decoder.Block()[0], 5);
   EXPECT_EQ(decoder.component().prevDC, 5);
@@ -188,16 +191,16 @@ TEST(JpegBlock, DCCategoryThreeWithBits010IsADifferenceOfMinus5) {
 
 TEST(JpegBlock, DCSymbolZeroRepeatsThePreviousValue) {
   BitWriter bits;
-  bits.PutSymbol(StandardDCSpec(), 0);
-  bits.PutSymbol(FullACSpec(), 0x00);
-  BlockDecoder decoder(bits.Finish(), FullACSpec());
+  bits.PutSymbol(StandardDCTable(), 0);
+  bits.PutSymbol(FullACTable(), 0x00);
+  BlockDecoder decoder(bits.Finish(), FullACTable());
   decoder.component().prevDC = -40;
   EXPECT_EQ(decoder.Block(), ZigZag({{0, -40}}));
 }
 
 TEST(JpegBlock, NoDCSymbolLeavesValueZeroAndThePredictor) {
   // The standard DC table has no code 111111111.
-  BlockDecoder decoder(BitsOf("1111111111111111"), FullACSpec());
+  BlockDecoder decoder(BitsOf("1111111111111111"), FullACTable());
   decoder.component().prevDC = 40;
   EXPECT_EQ(decoder.Block()[0], 0);
   EXPECT_EQ(decoder.component().prevDC, 40);
@@ -205,19 +208,19 @@ TEST(JpegBlock, NoDCSymbolLeavesValueZeroAndThePredictor) {
 
 TEST(JpegBlock, DCDifferencesWrapInSixteenBits) {
   BitWriter bits;
-  bits.PutSymbol(StandardDCSpec(), 11);
+  bits.PutSymbol(StandardDCTable(), 11);
   bits.PutValue(2047, 11);
-  bits.PutSymbol(FullACSpec(), 0x00);
-  BlockDecoder decoder(bits.Finish(), FullACSpec());
+  bits.PutSymbol(FullACTable(), 0x00);
+  BlockDecoder decoder(bits.Finish(), FullACTable());
   decoder.component().prevDC = 32000;
   EXPECT_EQ(decoder.Block()[0], static_cast<int16_t>(32000 + 2047));
 }
 
 TEST(JpegBlock, DCCategoryAbove15ReadsNoBitsAndKeepsThePredictor) {
-  HuffSpec dc{{1}, {16}};  // code 0 stands for category 16
+  HuffDefinition dc{{1}, {16}};  // code 0 stands for category 16
   StreamDecoder stream(BitsOf("0" "00" "0"));
   BuildHuffTable(dc.counts.data(), dc.values.data(), &stream->dcTables[0]);
-  const HuffSpec ac = FullACSpec();
+  const HuffDefinition ac = FullACTable();
   BuildHuffTable(ac.counts.data(), ac.values.data(), &stream->acTables[0]);
   stream->components[1].dcTable = &stream->dcTables[0];
   stream->components[1].acTable = &stream->acTables[0];
@@ -230,6 +233,7 @@ TEST(JpegBlock, DCCategoryAbove15ReadsNoBitsAndKeepsThePredictor) {
 
 struct ACCase {
   const char* name;
+  friend void PrintTo(const ACCase& c, std::ostream* os) { *os << c.name; }
   std::vector<std::pair<uint8_t, int>> symbols;  // (symbol, value for size > 0)
   std::array<int, 64> expected;
 };
@@ -238,15 +242,15 @@ class JpegACSymbols : public testing::TestWithParam<ACCase> {};
 
 TEST_P(JpegACSymbols, PlaceValuesInZigZagOrder) {
   const ACCase& c = GetParam();
-  const HuffSpec ac = FullACSpec();
+  const HuffDefinition ac = FullACTable();
   BitWriter bits;
-  bits.PutSymbol(StandardDCSpec(), 0);
+  bits.PutSymbol(StandardDCTable(), 0);
   for (auto [symbol, value] : c.symbols) {
     bits.PutSymbol(ac, symbol);
     bits.PutValue(value, symbol & 0x0F);
   }
   // A second block follows, to show the first one ended where it should.
-  bits.PutSymbol(StandardDCSpec(), 2);
+  bits.PutSymbol(StandardDCTable(), 2);
   bits.PutValue(3, 2);
   bits.PutSymbol(ac, 0x00);
   BlockDecoder decoder(bits.Finish(), ac);
@@ -274,28 +278,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An AC table with the size-0 symbol 0x10 at code 0, EOB at 10 and 0x01 at
 // 110: a stream's zero bits stand for a symbol that changes nothing.
-HuffSpec ChangesNothingSpec() { return HuffSpec{{1, 1, 1}, {0x10, 0x00, 0x01}}; }
+HuffDefinition ChangesNothingTable() { return HuffDefinition{{1, 1, 1}, {0x10, 0x00, 0x01}}; }
 
 TEST(JpegChangesNothing, InsideTheStreamTheSymbolChangesNothing) {
   BitWriter bits;
-  bits.PutSymbol(StandardDCSpec(), 0);
+  bits.PutSymbol(StandardDCTable(), 0);
   bits.Put(0b0, 1);    // 0x10
   bits.Put(0b0, 1);    // 0x10
   bits.Put(0b1101, 4);  // 0x01, value 1
   bits.Put(0b0, 1);    // 0x10
   bits.Put(0b10, 2);   // EOB
   bits.Put(0xFF, 8);
-  BlockDecoder decoder(bits.Finish(), ChangesNothingSpec());
+  BlockDecoder decoder(bits.Finish(), ChangesNothingTable());
   EXPECT_EQ(decoder.Block(), ZigZag({{1, 1}}));
 }
 
 TEST(JpegChangesNothing, PastTheEndOfTheStreamTheSymbolEndsTheBlock) {
   BitWriter bits;
-  bits.PutSymbol(StandardDCSpec(), 2);
+  bits.PutSymbol(StandardDCTable(), 2);
   bits.PutValue(-2, 2);
   bits.Put(0b1101, 4);  // 0x01, value 1
   bits.Put(0, 7);       // 0x10 seven times, and the stream ends on a byte
-  BlockDecoder decoder(bits.Finish(), ChangesNothingSpec());
+  BlockDecoder decoder(bits.Finish(), ChangesNothingTable());
   EXPECT_EQ(decoder.Block(), ZigZag({{0, -2}, {1, 1}}));
   // From here on every bit is a zero past the end: DC category 0, then 0x10.
   for (int i = 0; i < 1000; ++i) decoder.Block();

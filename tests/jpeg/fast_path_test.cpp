@@ -30,34 +30,39 @@ std::string KernelName(const testing::TestParamInfo<bool>& info) {
 // sparse ones and over-full ones whose codes wrap in 16 bits.
 std::vector<std::unique_ptr<stHuffTable>> SampleTables() {
   std::vector<std::unique_ptr<stHuffTable>> tables;
-  auto add = [&](const HuffSpec& spec) {
+  auto add = [&](const HuffDefinition& huff) {
     auto table = std::make_unique<stHuffTable>();
-    BuildHuffTable(spec.counts.data(), spec.values.data(), table.get());
+    BuildHuffTable(huff.counts.data(), huff.values.data(), table.get());
     tables.push_back(std::move(table));
   };
-  add(StandardDCSpec());
-  add(FullACSpec());
+  add(StandardDCTable());
+  add(FullACTable());
   tables.push_back(std::make_unique<stHuffTable>());  // zero state
   std::mt19937 random(3);
   for (int t = 0; t < 30; ++t) {
-    HuffSpec spec;
-    for (uint8_t& c : spec.counts) c = static_cast<uint8_t>(random() % (t < 15 ? 3 : 256));
+    HuffDefinition huff;
+    for (uint8_t& c : huff.counts) c = static_cast<uint8_t>(random() % (t < 15 ? 3 : 256));
     int total = 0;
-    for (uint8_t c : spec.counts) total += c;
-    for (int i = 0; i < total; ++i) spec.values.push_back(static_cast<uint8_t>(random()));
-    add(spec);
+    for (uint8_t c : huff.counts) total += c;
+    for (int i = 0; i < total; ++i) huff.values.push_back(static_cast<uint8_t>(random()));
+    add(huff);
   }
   return tables;
 }
 
 TEST(JpegFastTables, LookupGivesTheFirstMatchingLengthOrNothing) {
+  auto decoder = std::make_unique<stJPEGDecoder>();
   for (const auto& table : SampleTables()) {
     auto fast = std::make_unique<stFastHuffTable>();
     BuildFastHuffTable(table.get(), true, fast.get());
     for (uint32_t v = 0; v < (1u << kLookupBits); ++v) {
       // The plain search over the lookahead bits followed by 1 bits.
       const uint32_t bits = (v << (16 - kLookupBits)) | ((1u << (16 - kLookupBits)) - 1);
-      StreamDecoder decoder({static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)});
+      const uint8_t stream[2] = {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+      decoder->streamStart = decoder->readPos = stream;
+      decoder->streamLength = 2;
+      decoder->bitBuffer = 0;
+      decoder->bitCount = 0;
       FillBits(decoder.get(), 16);
       const int symbol = DecodeSymbol(decoder.get(), table.get());
       const int length = 16 - decoder->bitCount;
@@ -132,6 +137,7 @@ TEST_P(JpegKernels, ColourConversionMatchesForEveryYCbCrTriple) {
   // Reordering even one subtraction changes a few dozen of the 2^24
   // results, so nothing short of all of them will do. One 8 x 8 MCU at
   // H = V = 1 holds one Y, one Cb and 64 values of Cr.
+  if (!JPEGSimdActive()) GTEST_SKIP() << "the portable store is StoreMCU itself";
   auto decoder = std::make_unique<stJPEGDecoder>();
   std::vector<uint8_t> expected(8 * 8 * 3), actual(8 * 8 * 3);
   for (int cb = 0; cb < 256; ++cb) {

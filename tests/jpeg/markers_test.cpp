@@ -61,6 +61,7 @@ TEST(JpegQuantTable, ValuesArriveInZigZagOrder) {
 
 struct HuffCase {
   const char* name;
+  friend void PrintTo(const HuffCase& c, std::ostream* os) { *os << c.name; }
   std::array<uint8_t, 16> counts;
   // Expected (length, firstCode, lastCode).
   std::vector<std::array<int, 3>> ranges;
@@ -167,13 +168,13 @@ TEST(JpegMarkerWalk, DQTOfLength132BuildsTwoTables) {
 }
 
 TEST(JpegMarkerWalk, DHTWithFourTablesBuildsEachFromItsOwnBytes) {
-  const HuffSpec specs[4] = {{{0, 1}, {1}}, {{0, 0, 2}, {2, 3}}, {{1}, {4}}, {{0, 3}, {5, 6, 7}}};
+  const HuffDefinition huffs[4] = {{{0, 1}, {1}}, {{0, 0, 2}, {2, 3}}, {{1}, {4}}, {{0, 3}, {5, 6, 7}}};
   Bytes payload;
   const int classIds[4] = {0x00, 0x01, 0x10, 0x11};
   for (int t = 0; t < 4; ++t) {
     payload.push_back(static_cast<uint8_t>(classIds[t]));
-    payload.insert(payload.end(), specs[t].counts.begin(), specs[t].counts.end());
-    payload.insert(payload.end(), specs[t].values.begin(), specs[t].values.end());
+    payload.insert(payload.end(), huffs[t].counts.begin(), huffs[t].counts.end());
+    payload.insert(payload.end(), huffs[t].values.begin(), huffs[t].values.end());
   }
   JpegBuilder b;
   b.Segment(0xC4, payload).Raw(Scan123());
@@ -188,7 +189,7 @@ TEST(JpegMarkerWalk, DHTWithFourTablesBuildsEachFromItsOwnBytes) {
 
 TEST(JpegMarkerWalk, EOIAndSOIBetweenTablesAndFrameArePassedOver) {
   JpegBuilder b;
-  b.DQT(0, Filled(2)).EOI().SOI().SOF0(40, 30, {{1, 1, 1, 0}}).DHT(0, 0, StandardDCSpec());
+  b.DQT(0, Filled(2)).EOI().SOI().SOF0(40, 30, {{1, 1, 1, 0}}).DHT(0, 0, StandardDCTable());
   b.Raw(Scan123());
   Walk walk(b.bytes());
   EXPECT_EQ(walk.result, 0);
@@ -240,6 +241,7 @@ TEST(JpegMarkerWalk, AByteOtherThanFFWhereAMarkerMustStartFails) {
 
 struct EndCase {
   const char* name;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
   Bytes bytes;
 };
 

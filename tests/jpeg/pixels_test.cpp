@@ -14,6 +14,7 @@ namespace {
 
 struct DCCase {
   const char* name;
+  friend void PrintTo(const DCCase& c, std::ostream* os) { *os << c.name; }
   int coefficient;
   float quant;
   int sample;
@@ -109,6 +110,7 @@ TEST(JpegArithmetic, MultiplyAddIsNotFused) {
 
 struct ColourCase {
   const char* name;
+  friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
   int y, cb, cr;
   int r, g, b;
 };
@@ -186,6 +188,7 @@ TEST(JpegStoreMCU, LumaComesFromThePlaneAtRowStride8H) {
 
 struct ClipCase {
   const char* name;
+  friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
   int width, height, H, V, x, y;
 };
 
@@ -216,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 // quantizer 8 a block of DC d becomes samples 128 + d, and grey chroma makes
 // each pixel (Y, Y, Y).
 TEST(JpegMCUOrder, FourLumaBlocksRunTopLeftTopRightBottomLeftBottomRight) {
-  ScanWriter scan(StandardDCSpec(), FullACSpec());
+  ScanWriter scan(StandardDCTable(), FullACTable());
   for (int dc : {10, 20, 30, 40}) scan.DCOnlyBlock(1, dc);
   scan.DCOnlyBlock(2, 0);
   scan.DCOnlyBlock(3, 0);
@@ -229,7 +232,7 @@ TEST(JpegMCUOrder, FourLumaBlocksRunTopLeftTopRightBottomLeftBottomRight) {
 }
 
 TEST(JpegMCUOrder, ChromaBlocksFollowTheLumaBlocksCbThenCr) {
-  ScanWriter scan(StandardDCSpec(), FullACSpec());
+  ScanWriter scan(StandardDCTable(), FullACTable());
   scan.DCOnlyBlock(1, -28);  // Y = 100
   scan.DCOnlyBlock(2, 0);    // Cb = 128
   scan.DCOnlyBlock(3, 72);   // Cr = 200
@@ -243,7 +246,7 @@ TEST(JpegMCUOrder, ChromaBlocksFollowTheLumaBlocksCbThenCr) {
 TEST(JpegMCUOrder, MCUsRunLeftToRightThenTopToBottomAndDCCarriesOn) {
   // 17 x 9 at H = V = 1: MCUs at x = 0, 8, 16 and y = 0, 8. The differences
   // are coded across the row boundary, so a predictor reset would show.
-  ScanWriter scan(StandardDCSpec(), FullACSpec());
+  ScanWriter scan(StandardDCTable(), FullACTable());
   for (int mcu = 0; mcu < 6; ++mcu) {
     scan.DCOnlyBlock(1, 5 * (mcu + 1));
     scan.DCOnlyBlock(2, 0);

@@ -22,6 +22,7 @@ void ExpectPathsAgree(const Bytes& stream, const std::string& what) {
 
 struct SmallImage {
   const char* name;
+  friend void PrintTo(const SmallImage& c, std::ostream* os) { *os << c.name; }
   Sampling sampling;
   bool optimizedTables;
 };
@@ -110,18 +111,18 @@ INSTANTIATE_TEST_SUITE_P(Images, JpegDamaged,
 // Random Huffman tables: valid ones, sparse ones and over-full ones whose
 // codes wrap in 16 bits, with random data. Long codes, unmatched codes and
 // every symbol kind occur.
-HuffSpec RandomSpec(std::mt19937& random) {
-  HuffSpec spec;
+HuffDefinition RandomTable(std::mt19937& random) {
+  HuffDefinition huff;
   const int kind = static_cast<int>(random() % 3);
   for (int l = 0; l < 16; ++l) {
-    if (kind == 0) spec.counts[l] = static_cast<uint8_t>(l < 8 ? random() % (1u << (l / 2 + 1)) : 0);
-    if (kind == 1) spec.counts[l] = static_cast<uint8_t>(random() % 4 == 0 ? random() % 6 : 0);
-    if (kind == 2) spec.counts[l] = static_cast<uint8_t>(random() % 256);
+    if (kind == 0) huff.counts[l] = static_cast<uint8_t>(l < 8 ? random() % (1u << (l / 2 + 1)) : 0);
+    if (kind == 1) huff.counts[l] = static_cast<uint8_t>(random() % 4 == 0 ? random() % 6 : 0);
+    if (kind == 2) huff.counts[l] = static_cast<uint8_t>(random() % 256);
   }
   int total = 0;
-  for (uint8_t c : spec.counts) total += c;
-  for (int i = 0; i < total; ++i) spec.values.push_back(static_cast<uint8_t>(random()));
-  return spec;
+  for (uint8_t c : huff.counts) total += c;
+  for (int i = 0; i < total; ++i) huff.values.push_back(static_cast<uint8_t>(random()));
+  return huff;
 }
 
 TEST(JpegRandomTables, FastPathMatchesThePlainProcedure) {
@@ -135,7 +136,7 @@ TEST(JpegRandomTables, FastPathMatchesThePlainProcedure) {
     for (uint8_t& q : quant) q = static_cast<uint8_t>(random());
     JpegBuilder b;
     b.SOI().DQT(0, quant).SOF0(width, height, {{1, h, v, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}});
-    for (int id = 0; id < 2; ++id) b.DHT(0, id, RandomSpec(random)).DHT(1, id, RandomSpec(random));
+    for (int id = 0; id < 2; ++id) b.DHT(0, id, RandomTable(random)).DHT(1, id, RandomTable(random));
     b.SOS({{1, 0, 0}, {2, 1, 1}, {3, 0, 1}});
     Bytes data;
     const int length = static_cast<int>(random() % 600);
@@ -155,7 +156,7 @@ TEST(JpegHostileStreams, SymbolsThatChangeNothingCannotHangALargeImage) {
   std::array<uint8_t, 64> quant;
   quant.fill(1);
   b.SOI().DQT(0, quant).SOF0(1024, 1024, {{1, 2, 2, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}});
-  b.DHT(0, 0, StandardDCSpec()).DHT(1, 0, HuffSpec{{1, 1}, {0x10, 0x00}});
+  b.DHT(0, 0, StandardDCTable()).DHT(1, 0, HuffDefinition{{1, 1}, {0x10, 0x00}});
   b.SOS({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}).Raw({0x12, 0x34});
   ExpectPathsAgree(b.bytes(), "changes-nothing table");
 }
@@ -165,7 +166,7 @@ TEST(JpegHostileStreams, UnmatchedCodesEverywhereStillEndEachBlock) {
   JpegBuilder b;
   std::array<uint8_t, 64> quant;
   quant.fill(1);
-  HuffSpec onlyLong;
+  HuffDefinition onlyLong;
   onlyLong.counts[15] = 1;
   onlyLong.values = {0x00};
   b.SOI().DQT(0, quant).SOF0(512, 512, {{1, 1, 1, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}});

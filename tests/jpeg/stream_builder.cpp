@@ -2,30 +2,30 @@
 
 #include <gtest/gtest.h>
 
-HuffSpec StandardDCSpec() {
-  HuffSpec spec;
-  spec.counts = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  for (uint8_t v = 0; v <= 11; ++v) spec.values.push_back(v);
-  return spec;
+HuffDefinition StandardDCTable() {
+  HuffDefinition huff;
+  huff.counts = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  for (uint8_t v = 0; v <= 11; ++v) huff.values.push_back(v);
+  return huff;
 }
 
-HuffSpec FullACSpec() {
-  HuffSpec spec;
+HuffDefinition FullACTable() {
+  HuffDefinition huff;
   const std::vector<uint8_t> shortCodes = {0x00, 0x01,              // 2 bits
                                            0x02, 0x11,              // 3 bits
                                            0x03, 0x21, 0xF0, 0x12};  // 5 bits
-  spec.values = shortCodes;
+  huff.values = shortCodes;
   for (int run = 0; run < 16; ++run) {
     for (int size = 1; size <= 10; ++size) {
       const auto symbol = static_cast<uint8_t>(run << 4 | size);
       if (std::find(shortCodes.begin(), shortCodes.end(), symbol) == shortCodes.end())
-        spec.values.push_back(symbol);
+        huff.values.push_back(symbol);
     }
   }
   // 162 symbols: 2 + 2 + 4 short ones, then 10 of 8 bits, 40 of 10 bits and
   // the remaining 104 of 12 bits.
-  spec.counts = {0, 2, 2, 0, 4, 0, 0, 10, 0, 40, 0, 104, 0, 0, 0, 0};
-  return spec;
+  huff.counts = {0, 2, 2, 0, 4, 0, 0, 10, 0, 40, 0, 104, 0, 0, 0, 0};
+  return huff;
 }
 
 JpegBuilder& JpegBuilder::SOI() { return Raw({0xFF, 0xD8}); }
@@ -64,10 +64,10 @@ JpegBuilder& JpegBuilder::SOF0(int width, int height,
   return Segment(0xC0, payload);
 }
 
-JpegBuilder& JpegBuilder::DHT(int tableClass, int id, const HuffSpec& spec) {
+JpegBuilder& JpegBuilder::DHT(int tableClass, int id, const HuffDefinition& huff) {
   Bytes payload{static_cast<uint8_t>(tableClass << 4 | id)};
-  payload.insert(payload.end(), spec.counts.begin(), spec.counts.end());
-  payload.insert(payload.end(), spec.values.begin(), spec.values.end());
+  payload.insert(payload.end(), huff.counts.begin(), huff.counts.end());
+  payload.insert(payload.end(), huff.values.begin(), huff.values.end());
   return Segment(0xC4, payload);
 }
 
@@ -93,12 +93,12 @@ void BitWriter::Put(uint32_t bits, int length) {
   }
 }
 
-void BitWriter::PutSymbol(const HuffSpec& spec, uint8_t symbol) {
+void BitWriter::PutSymbol(const HuffDefinition& huff, uint8_t symbol) {
   uint32_t code = 0;
   std::size_t next = 0;
   for (int length = 1; length <= 16; ++length) {
-    for (int i = 0; i < spec.counts[length - 1]; ++i, ++code, ++next) {
-      if (spec.values[next] == symbol) {
+    for (int i = 0; i < huff.counts[length - 1]; ++i, ++code, ++next) {
+      if (huff.values[next] == symbol) {
         Put(code, length);
         return;
       }
@@ -162,8 +162,8 @@ Bytes BaselineStream(int width, int height, int h, int v, const Bytes& scanData,
   builder.SOI()
       .DQT(0, table)
       .SOF0(width, height, {{1, h, v, 0}, {2, 1, 1, 0}, {3, 1, 1, 0}})
-      .DHT(0, 0, StandardDCSpec())
-      .DHT(1, 0, FullACSpec())
+      .DHT(0, 0, StandardDCTable())
+      .DHT(1, 0, FullACTable())
       .SOS({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}})
       .Raw(scanData);
   return builder.bytes();

@@ -10,16 +10,16 @@
 using Bytes = std::vector<uint8_t>;
 
 // A Huffman table as a DHT segment carries it.
-struct HuffSpec {
+struct HuffDefinition {
   std::array<uint8_t, 16> counts{};  // L1..L16
   std::vector<uint8_t> values;
 };
 
 // The DC table of ITU-T T.81 K.3 (luminance): categories 0..11.
-HuffSpec StandardDCSpec();
+HuffDefinition StandardDCTable();
 // An AC table holding every baseline symbol (EOB, ZRL, run 0..15 with size
 // 1..10), with codes of 2 to 12 bits so that long codes occur too.
-HuffSpec FullACSpec();
+HuffDefinition FullACTable();
 
 struct FrameComponent {
   int id, h, v, tq;
@@ -38,7 +38,7 @@ class JpegBuilder {
   // One 8-bit table; values in zig-zag order.
   JpegBuilder& DQT(int id, const std::array<uint8_t, 64>& values);
   JpegBuilder& SOF0(int width, int height, const std::vector<FrameComponent>& components);
-  JpegBuilder& DHT(int tableClass, int id, const HuffSpec& spec);
+  JpegBuilder& DHT(int tableClass, int id, const HuffDefinition& huff);
   JpegBuilder& SOS(const std::vector<ScanComponent>& components);
 
   const Bytes& bytes() const { return bytes_; }
@@ -51,8 +51,8 @@ class JpegBuilder {
 class BitWriter {
  public:
   void Put(uint32_t bits, int length);
-  // The code of symbol under spec (the first value equal to it).
-  void PutSymbol(const HuffSpec& spec, uint8_t symbol);
+  // The code of symbol under huff (the first value equal to it).
+  void PutSymbol(const HuffDefinition& huff, uint8_t symbol);
   // The T.81 bits of value in size bits (size of 0 writes nothing).
   void PutValue(int value, int size);
   // Pads the last byte with 1 bits (as encoders do) and returns the data.
@@ -71,7 +71,7 @@ int SizeOf(int value);
 // previous DC, AC with zero runs, ZRL and EOB.
 class ScanWriter {
  public:
-  ScanWriter(HuffSpec dc, HuffSpec ac) : dc_(std::move(dc)), ac_(std::move(ac)) {}
+  ScanWriter(HuffDefinition dc, HuffDefinition ac) : dc_(std::move(dc)), ac_(std::move(ac)) {}
   // zigzag[0] is the absolute DC value; component is 1, 2 or 3.
   void Block(int component, const std::array<int, 64>& zigzag);
   void DCOnlyBlock(int component, int dc);
@@ -79,7 +79,7 @@ class ScanWriter {
   BitWriter& bits() { return bits_; }
 
  private:
-  HuffSpec dc_, ac_;
+  HuffDefinition dc_, ac_;
   BitWriter bits_;
   int previousDC_[4] = {};
 };
