@@ -3,7 +3,7 @@
 // no-fancy-upsampling mode (the decoding closest to ours). Prints
 // megapixels per second for each and our ratio to each.
 //
-//   bench_jpeg [--photo=PATH] [Google Benchmark flags]
+//   bench_jpeg [--photo=PATH|--photo=generated] [Google Benchmark flags]
 //
 // By default every benchmark runs 5 repetitions, randomly interleaved with
 // the others, and the summary takes the best repetition of each: on a busy
@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench_images.h"
 #include "jpeg/decoder.h"
@@ -38,6 +40,8 @@ struct Source {
 };
 
 Source ChooseSource(const std::string& requested) {
+  if (requested == "generated")
+    return {"generated photo-like image (as asked)", MakePhotoLikeImage(kMinWidth, kMinHeight)};
   std::vector<std::string> paths;
   if (!requested.empty()) paths.push_back(requested);
   for (const char* p : kPhotoCandidates) paths.emplace_back(p);
@@ -83,6 +87,8 @@ void DecodeOnce(Decoder decoder, const Variant& variant, benchmark::State& state
 // Collects the best time per iteration of every benchmark for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -152,7 +158,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  SummaryReporter reporter;
+  SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nMegapixels per second, best repetition; turbo = libjpeg-turbo default,\n"
