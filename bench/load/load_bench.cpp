@@ -3,7 +3,9 @@
 // 64 images one after another; how the load scales over the cores; and the
 // peak memory of a load against what the movie holds.
 //
-//   bench_load [--photo=PATH] [--runs=N]
+//   bench_load [--photo=PATH] [--runs=N] [--write-movie=PATH]
+//
+// --write-movie writes the movie to PATH and stops, for profiling.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,10 +139,12 @@ long IdleKiB() {
 
 int main(int argc, char** argv) {
   std::string photoPath;
+  std::string keepPath;
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--photo=", 8) == 0) photoPath = argv[i] + 8;
     if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+    if (std::strncmp(argv[i], "--write-movie=", 14) == 0) keepPath = argv[i] + 14;
   }
   BenchImage photo;
   std::string source = "generated photo-like image";
@@ -160,6 +164,11 @@ int main(int argc, char** argv) {
   const auto images = MakeImages(photo);
   size_t inflated = 0;
   const std::string path = WriteMovie(images, inflated);
+  if (!keepPath.empty()) {
+    const bool moved = std::rename(path.c_str(), keepPath.c_str()) == 0;
+    std::printf("%s %s\n", moved ? "wrote" : "cannot write", keepPath.c_str());
+    return moved ? 0 : 1;
+  }
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   const long long fileSize = static_cast<long long>(file.tellg());
 
