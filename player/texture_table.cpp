@@ -5,6 +5,9 @@
 #include "platform/services.h"
 #include "player/display_object.h"
 #include "swf/bitmaps.h"
+#include "swf/parallel.h"
+
+#include <vector>
 
 stTextureEntry g_textures[kTextureTableSize];
 int g_numTextures = 0;
@@ -54,26 +57,52 @@ bool stTextureEntry::Create(IDirect3DDevice8* device, const uint32_t* pixels, in
   return true;
 }
 
-bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags) {
-  for (const stTagNode* n = tags; n != nullptr; n = n->Next) {
-    if (n->TagCode != 21 && n->TagCode != 35) continue;
-    if (n->Record == nullptr) continue;
-    if (g_numTextures >= kMaxTextures) {
-      OutputDebugStringA(kArrayMaxSizeMessage);
-      return false;
-    }
-    stTextureEntry& slot = g_textures[g_numTextures++];
-    if (n->TagCode == 21) {
-      const auto& b = static_cast<const stDefineBitsJPEG2&>(*n->Record);
-      slot.Create(device, b.Pixels, b.Width, b.Height, b.CharacterID);
-    } else {
-      const auto& b = static_cast<const stDefineBitsJPEG3&>(*n->Record);
-      slot.Create(device, b.Pixels, b.Width, b.Height, b.CharacterID);
-    }
-    dprintf("Texture %d: bitmap %d, %d x %d\n", g_numTextures - 1, slot.CharacterID, slot.Width,
-            slot.Height);
+namespace {
+
+struct Bitmap {
+  const uint32_t* pixels;
+  int width;
+  int height;
+  int id;
+};
+
+Bitmap BitmapOf(const stTagNode& n) {
+  if (n.TagCode == 21) {
+    const auto& b = static_cast<const stDefineBitsJPEG2&>(*n.Record);
+    return {b.Pixels, b.Width, b.Height, b.CharacterID};
   }
-  return true;
+  const auto& b = static_cast<const stDefineBitsJPEG3&>(*n.Record);
+  return {b.Pixels, b.Width, b.Height, b.CharacterID};
+}
+
+}  // namespace
+
+bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags) {
+  // Slots are handed out in list order first; then every slot makes its own
+  // texture, on all cores (making a texture touches only its slot and the
+  // device's texture allocation, which keeps no state).
+  std::vector<Bitmap> bitmaps;
+  bool complete = true;
+  for (const stTagNode* n = tags; n != nullptr; n = n->Next) {
+    if ((n->TagCode != 21 && n->TagCode != 35) || n->Record == nullptr) continue;
+    if (g_numTextures + static_cast<int>(bitmaps.size()) >= kMaxTextures) {
+      OutputDebugStringA(kArrayMaxSizeMessage);
+      complete = false;
+      break;
+    }
+    bitmaps.push_back(BitmapOf(*n));
+  }
+  const int first = g_numTextures;
+  g_numTextures += static_cast<int>(bitmaps.size());
+  ParallelFor(bitmaps.size(), LoadThreads(), [&](size_t i) {
+    const Bitmap& b = bitmaps[i];
+    g_textures[first + static_cast<int>(i)].Create(device, b.pixels, b.width, b.height, b.id);
+  });
+  for (int i = first; i < g_numTextures; ++i) {
+    dprintf("Texture %d: bitmap %d, %d x %d\n", i, g_textures[i].CharacterID, g_textures[i].Width,
+            g_textures[i].Height);
+  }
+  return complete;
 }
 
 void ClearTextureTable() {
