@@ -60,30 +60,30 @@ bool stTextureEntry::Create(IDirect3DDevice8* device, const uint32_t* pixels, in
 namespace {
 
 struct Bitmap {
-  const uint32_t* pixels;
+  uint32_t** pixels;  // the record's pixel array
   int width;
   int height;
   int id;
 };
 
-Bitmap BitmapOf(const stTagNode& n) {
+Bitmap BitmapOf(stTagNode& n) {
   if (n.TagCode == 21) {
-    const auto& b = static_cast<const stDefineBitsJPEG2&>(*n.Record);
-    return {b.Pixels, b.Width, b.Height, b.CharacterID};
+    auto& b = static_cast<stDefineBitsJPEG2&>(*n.Record);
+    return {&b.Pixels, b.Width, b.Height, b.CharacterID};
   }
-  const auto& b = static_cast<const stDefineBitsJPEG3&>(*n.Record);
-  return {b.Pixels, b.Width, b.Height, b.CharacterID};
+  auto& b = static_cast<stDefineBitsJPEG3&>(*n.Record);
+  return {&b.Pixels, b.Width, b.Height, b.CharacterID};
 }
 
 }  // namespace
 
-bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags) {
+bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpload after) {
   // Slots are handed out in list order first; then every slot makes its own
   // texture, on all cores (making a texture touches only its slot and the
   // device's texture allocation, which keeps no state).
   std::vector<Bitmap> bitmaps;
   bool complete = true;
-  for (const stTagNode* n = tags; n != nullptr; n = n->Next) {
+  for (stTagNode* n = tags; n != nullptr; n = n->Next) {
     if ((n->TagCode != 21 && n->TagCode != 35) || n->Record == nullptr) continue;
     if (g_numTextures + static_cast<int>(bitmaps.size()) >= kMaxTextures) {
       OutputDebugStringA(kArrayMaxSizeMessage);
@@ -96,7 +96,12 @@ bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags) {
   g_numTextures += static_cast<int>(bitmaps.size());
   ParallelFor(bitmaps.size(), LoadThreads(), [&](size_t i) {
     const Bitmap& b = bitmaps[i];
-    g_textures[first + static_cast<int>(i)].Create(device, b.pixels, b.width, b.height, b.id);
+    stTextureEntry& slot = g_textures[first + static_cast<int>(i)];
+    slot.Create(device, *b.pixels, b.width, b.height, b.id);
+    if (after == PixelsAfterUpload::Release && slot.Texture != nullptr) {
+      delete[] *b.pixels;
+      *b.pixels = nullptr;
+    }
   });
   for (int i = first; i < g_numTextures; ++i) {
     dprintf("Texture %d: bitmap %d, %d x %d\n", i, g_textures[i].CharacterID, g_textures[i].Width,

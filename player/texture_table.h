@@ -34,10 +34,17 @@ struct stTextureEntry {
 extern stTextureEntry g_textures[kTextureTableSize];
 extern int g_numTextures;
 
+// What happens to a bitmap record's pixels once its texture holds them.
+// Playback reads only a bitmap's size after this point, so by default the
+// record keeps its Width and Height but lets go of its copy of the pixels:
+// a loaded movie then holds its pixels once, not twice.
+enum class PixelsAfterUpload { Release, Keep };
+
 // One texture per DefineBitsJPEG2 / DefineBitsJPEG3 of the top-level list, in
 // list order; false when the table filled up (the message goes to the
 // debugger output once and later bitmaps get no texture).
-bool BuildTextureTable(IDirect3DDevice8* device, const stTagNode* tags);
+bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags,
+                       PixelsAfterUpload after = PixelsAfterUpload::Release);
 // Frees the used slots and empties the table.
 void ClearTextureTable();
 // The texture of the first used slot with that id, or none.

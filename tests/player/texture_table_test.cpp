@@ -121,4 +121,18 @@ TEST_F(TextureTableTest, ClearingEmptiesTheTableSoTheNextMovieStartsAtSlotZero) 
   EXPECT_EQ(g_textures[0].CharacterID, 9);
 }
 
+TEST_F(TextureTableTest, UploadedPixelsAreReleasedUnlessKept) {
+  for (PixelsAfterUpload after : {PixelsAfterUpload::Release, PixelsAfterUpload::Keep}) {
+    BitmapList list;
+    list.Add(1, 2, 1, {0x11223344, 0x55667788});
+    list.Add(2, 0, 0, {});
+    BuildTextureTable(device_.get(), list.head, after);
+    const auto& r = static_cast<const stDefineBitsJPEG2&>(*list.head->Record);
+    EXPECT_EQ(r.Width, 2) << "the size stays for playback";
+    EXPECT_EQ(r.Pixels == nullptr, after == PixelsAfterUpload::Release);
+    EXPECT_EQ(Texel(FindTexture(1), 1, 0), 0x88556677u);
+    ClearTextureTable();
+  }
+}
+
 }  // namespace
