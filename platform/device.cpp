@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/direct3d.h"
 #include "platform/rasterizer.h"
 #include "platform/texture.h"
 #include "platform/window.h"
 
 namespace {
+
+// Fills n pixels with one value, four at a time where SSE2 is there.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t value) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+  for (; i < n; ++i) p[i] = value;
+}
 
 bool IsBackBufferFormat(D3DFORMAT format) {
   return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;
@@ -278,7 +292,7 @@ HRESULT IDirect3DDevice8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     if (x1 >= x2 || y1 >= y2) return;
     for (LONG y = y1; y < y2; ++y) {
       std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * pitch;
-      std::fill(row + x1, row + x2, value);
+      FillPixels(row + x1, static_cast<std::size_t>(x2 - x1), value);
     }
   };
   if (count == 0) {

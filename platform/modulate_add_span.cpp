@@ -1,98 +1,158 @@
 #include "platform/modulate_add_span.h"
 
-#include <algorithm>
+#include "platform/modulate_add_kernels.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+namespace {
 
-bool MatchModulateAdd(const ChannelTables& tables, D3DCOLOR diffuse, D3DCOLOR specular,
-                      ModulateAdd* out) {
+// A channel's value as a function of the stage-0 texel's channel t:
+// min(round(t x mul / 255) + add, 255). A constant c is mul 0, add c.
+struct Form {
+  int mul = 0;
+  int add = 0;
+  bool IsConstant() const { return mul == 0; }
+  bool IsTexel() const { return mul == 255 && add == 0; }
+};
+
+Form Constant(int c) { return {0, c}; }
+
+Form Argument(DWORD arg, const Form& current, int diffuse, int specular, int stage) {
+  switch (arg) {
+    case D3DTA_DIFFUSE:
+      return Constant(diffuse);
+    case D3DTA_CURRENT:
+      return current;
+    case D3DTA_TEXTURE:
+      // Only stage 0 has a texture; later stages read white.
+      return stage == 0 ? Form{255, 0} : Constant(255);
+    case D3DTA_SPECULAR:
+      return Constant(specular);
+  }
+  return current;
+}
+
+// x = round(t x m / 255) + a saturated, c a constant:
+//   x times 255 is x (round(v x 255 / 255) = v), times 0 is 0, and t
+//   itself times c is round(t x c / 255);
+//   x plus c is min(round(t x m / 255) + min(a + c, 255), 255).
+// Anything else (a product of two texel terms, a product of a scaled or
+// offset texel) has no such form.
+bool Operate(DWORD op, const Form& a, const Form& b, Form* out) {
+  switch (op) {
+    case D3DTOP_SELECTARG1:
+      *out = a;
+      return true;
+    case D3DTOP_MODULATE: {
+      if (a.IsConstant() && b.IsConstant()) {
+        *out = Constant(DivRound255(a.add * b.add));
+        return true;
+      }
+      if (!a.IsConstant() && !b.IsConstant()) return false;
+      const int c = a.IsConstant() ? a.add : b.add;
+      const Form& x = a.IsConstant() ? b : a;
+      if (c == 255) {
+        *out = x;
+      } else if (c == 0) {
+        *out = Constant(0);
+      } else if (x.IsTexel()) {
+        *out = Form{c, 0};
+      } else {
+        return false;
+      }
+      return true;
+    }
+    case D3DTOP_ADD: {
+      if (!a.IsConstant() && !b.IsConstant()) return false;
+      const int c = a.IsConstant() ? a.add : b.add;
+      const Form& x = a.IsConstant() ? b : a;
+      *out = Form{x.mul, x.add + c < 255 ? x.add + c : 255};
+      return true;
+    }
+  }
+  *out = a;
+  return true;
+}
+
+}  // namespace
+
+bool ModulateAddOf(const StageState (&stages)[kNumStages], D3DCOLOR diffuse, D3DCOLOR specular,
+                   ModulateAdd* out) {
+  // The same walk as CombineChannel, on forms instead of values.
   for (int ch = 0; ch < 4; ++ch) {
+    const bool alpha = ch == kAlpha;
     const int d = ChannelOf(diffuse, ch);
     const int s = ChannelOf(specular, ch);
-    const int candidates[4][2] = {{d, s}, {d, 0}, {255, s}, {255, 0}};
-    bool found = false;
-    for (const auto& c : candidates) {
-      bool all = true;
-      for (int v = 0; v < 256 && all; ++v) {
-        const std::uint32_t want =
-            static_cast<std::uint32_t>(std::min(DivRound255(v * c[0]) + c[1], 255)) << (8 * ch);
-        all = tables.table[ch][v] == want;
-      }
-      if (all) {
-        out->mul[ch] = static_cast<std::uint8_t>(c[0]);
-        out->add[ch] = static_cast<std::uint8_t>(c[1]);
-        found = true;
-        break;
-      }
+    Form current = Constant(d);
+    for (int k = 0; k < kNumStages; ++k) {
+      const StageState& st = stages[k];
+      if (st.colorOp == D3DTOP_DISABLE) break;
+      const DWORD op = alpha ? st.alphaOp : st.colorOp;
+      if (op == D3DTOP_DISABLE) continue;
+      const Form a = Argument(alpha ? st.alphaArg1 : st.colorArg1, current, d, s, k);
+      const Form b = Argument(alpha ? st.alphaArg2 : st.colorArg2, current, d, s, k);
+      if (!Operate(op, a, b, &current)) return false;
     }
-    if (!found) return false;
+    out->mul[ch] = static_cast<std::uint8_t>(current.mul);
+    out->add[ch] = static_cast<std::uint8_t>(current.add);
   }
   return true;
 }
 
-namespace {
-
-inline std::uint32_t ModulateAddPixel(std::uint32_t texel, const ModulateAdd& ma) {
-  std::uint32_t c = 0;
-  for (int ch = 0; ch < 4; ++ch) {
-    const int v = ChannelOf(texel, ch);
-    c |= static_cast<std::uint32_t>(std::min(DivRound255(v * ma.mul[ch]) + ma.add[ch], 255))
-         << (8 * ch);
+LaneWalk MakeLaneWalk(const TexelWalk& walk, int lanes) {
+  constexpr std::uint32_t kFlip = 0x80000000u;
+  auto whole = [](std::int64_t fixed) { return static_cast<std::int32_t>(fixed >> 32); };
+  auto flipped = [](std::int64_t fixed) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed) ^ kFlip);
+  };
+  const int pitch = walk.tex->pitch;
+  LaneWalk w{};
+  WrapCoord s = walk.s;
+  WrapCoord t = walk.t;
+  for (int k = 0; k < lanes; ++k) {
+    w.column[k] = whole(s.pos);
+    w.sFraction[k] = flipped(s.pos);
+    w.rowOffset[k] = whole(t.pos) * pitch;
+    w.tFraction[k] = flipped(t.pos);
+    s.Advance();
+    t.Advance();
   }
-  return c;
+  // Steps and positions are below the period (at most 2^46), so `lanes`
+  // steps cannot overflow.
+  const std::int64_t sBlock = walk.s.step * lanes % walk.s.period;
+  const std::int64_t tBlock = walk.t.step * lanes % walk.t.period;
+  w.columnStep = whole(sBlock);
+  w.sFractionStep = static_cast<std::int32_t>(static_cast<std::uint32_t>(sBlock));
+  w.sFractionStepFlipped = flipped(sBlock);
+  w.rowOffsetStep = whole(tBlock) * pitch;
+  w.tFractionStep = static_cast<std::int32_t>(static_cast<std::uint32_t>(tBlock));
+  w.tFractionStepFlipped = flipped(tBlock);
+  w.width = whole(walk.s.period);
+  w.lastColumn = w.width - 1;
+  w.wrapRowOffset = whole(walk.t.period) * pitch;
+  w.lastRowOffset = w.wrapRowOffset - 1;
+  w.pitch = pitch;
+  return w;
 }
 
-#if defined(__SSE2__)
-// x / 255 rounded for 16-bit lanes holding at most 255 x 255:
-// t = x + 128, (t + (t >> 8)) >> 8.
-inline __m128i DivRound255x8(__m128i x) {
-  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// Two pixels as eight 16-bit lanes: modulate, add, saturate, and blend.
-inline __m128i Shade2(__m128i texels, __m128i dst, __m128i mul, __m128i add, bool blendOver) {
-  __m128i c = _mm_add_epi16(DivRound255x8(_mm_mullo_epi16(texels, mul)), add);
-  c = _mm_min_epi16(c, _mm_set1_epi16(255));
-  if (!blendOver) return c;
-  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
-  const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-  return DivRound255x8(_mm_add_epi16(_mm_mullo_epi16(c, alpha), _mm_mullo_epi16(dst, inverse)));
-}
-#endif
-
-}  // namespace
-
-void ModulateAddSpan(std::uint32_t* out, int count, TexelWalk walk, const ModulateAdd& ma,
-                     bool blendOver, std::uint32_t forcedBits) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i mul = _mm_setr_epi16(ma.mul[0], ma.mul[1], ma.mul[2], ma.mul[3], ma.mul[0],
-                                     ma.mul[1], ma.mul[2], ma.mul[3]);
-  const __m128i add = _mm_setr_epi16(ma.add[0], ma.add[1], ma.add[2], ma.add[3], ma.add[0],
-                                     ma.add[1], ma.add[2], ma.add[3]);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i forced = _mm_set1_epi32(static_cast<int>(forcedBits));
-  for (; i + 4 <= count; i += 4) {
-    const std::uint32_t t0 = walk.Next();
-    const std::uint32_t t1 = walk.Next();
-    const std::uint32_t t2 = walk.Next();
-    const std::uint32_t t3 = walk.Next();
-    const __m128i texels = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1),
-                                          static_cast<int>(t2), static_cast<int>(t3));
-    __m128i* p = reinterpret_cast<__m128i*>(out + i);
-    const __m128i dst = blendOver ? _mm_loadu_si128(p) : zero;
-    const __m128i lo =
-        Shade2(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(dst, zero), mul, add, blendOver);
-    const __m128i hi =
-        Shade2(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(dst, zero), mul, add, blendOver);
-    _mm_storeu_si128(p, _mm_or_si128(_mm_packus_epi16(lo, hi), forced));
-  }
-#endif
-  for (; i < count; ++i) {
-    const std::uint32_t c = ModulateAddPixel(walk.Next(), ma);
+void ModulateAddSpanPlain(std::uint32_t* out, int count, const TexelWalk& walk,
+                          const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits) {
+  TexelWalk w = walk;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t c = ModulateAddPixel(w.Next(), ma);
     out[i] = (blendOver ? BlendSrcAlphaOver(c, out[i]) : c) | forcedBits;
   }
+}
+
+void ModulateAddSpan(RasterPath path, std::uint32_t* out, int count, const TexelWalk& walk,
+                     const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits) {
+  switch (path) {
+    case RasterPath::kAvx2:
+      ModulateAddSpanAvx2(out, count, walk, ma, blendOver, forcedBits);
+      return;
+    case RasterPath::kSse2:
+      ModulateAddSpanSse2(out, count, walk, ma, blendOver, forcedBits);
+      return;
+    case RasterPath::kPlain:
+      break;
+  }
+  ModulateAddSpanPlain(out, count, walk, ma, blendOver, forcedBits);
 }

@@ -83,15 +83,19 @@ struct Rasterizer::Setup {
   bool constantColours = true;
   D3DCOLOR diffuse = kWhite;
   D3DCOLOR specular = 0;
-  D3DCOLOR flat = 0;                         // kFlat: the chain's result
-  const ChannelTables* tables = nullptr;     // kTables
-  const ModulateAdd* modulateAdd = nullptr;  // kTables, when the tables have that form
+  D3DCOLOR flat = 0;                      // kFlat: the chain's result
+  TexelWalk::Steps steps;                 // kTables: stage 0's steps along a row
+  bool isModulateAdd = false;             // kTables: the span kernel draws, with...
+  ModulateAdd modulateAdd{};              // ...these constants
+  const ChannelTables* tables = nullptr;  // kTables otherwise
 };
 
 Rasterizer::Rasterizer(const RenderTarget& target, const PipelineState& state, ShadeCache& cache)
     : target_(target), state_(state), cache_(cache) {
   onlyStage0Textured_ =
       state_.textures[1].texels == nullptr && state_.textures[2].texels == nullptr;
+  noTextures_ = onlyStage0Textured_ && state_.textures[0].texels == nullptr;
+  path_ = ActiveRasterPath();
 }
 
 const ShadeCache& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {
@@ -100,7 +104,6 @@ const ShadeCache& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {
                     std::equal(c.stages, c.stages + kNumStages, state_.stages);
   if (!same) {
     BuildChannelTables(state_.stages, diffuse, specular, &c.tables);
-    c.modulateAddValid = MatchModulateAdd(c.tables, diffuse, specular, &c.modulateAdd);
     std::copy(state_.stages, state_.stages + kNumStages, c.stages);
     c.diffuse = diffuse;
     c.specular = specular;
@@ -139,9 +142,12 @@ void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const Ra
     s.mode = Setup::Mode::kGeneric;
   } else if (state_.textures[0].texels != nullptr) {
     s.mode = Setup::Mode::kTables;
-    const ShadeCache& shade = TablesFor(s.diffuse, s.specular);
-    s.tables = &shade.tables;
-    s.modulateAdd = shade.modulateAddValid ? &shade.modulateAdd : nullptr;
+    s.steps = TexelWalk::StepsFor(state_.textures[0], s.u.dx, s.v.dx);
+    // The kernel replaces or blends with source alpha; other blends take
+    // the tables.
+    s.isModulateAdd = KindOf(state_.blend) != BlendKind::kOther &&
+                      ModulateAddOf(state_.stages, s.diffuse, s.specular, &s.modulateAdd);
+    if (!s.isModulateAdd) s.tables = &TablesFor(s.diffuse, s.specular).tables;
   } else {
     s.mode = Setup::Mode::kFlat;
     const D3DCOLOR white[kNumStages] = {kWhite, kWhite, kWhite};
@@ -292,11 +298,11 @@ void Rasterizer::Span(const Setup& s, int y, int xFirst, int xLast) {
       }
       return;
     case Setup::Mode::kTables: {
-      const TexelWalk walk(state_.textures[0], s.u.At(xFirst, y), s.u.dx, s.v.At(xFirst, y),
-                           s.v.dx);
+      const TexelWalk walk(state_.textures[0], s.u.At(xFirst, y), s.v.At(xFirst, y), s.steps);
       const BlendKind kind = KindOf(blend);
-      if (s.modulateAdd != nullptr && kind != BlendKind::kOther) {
-        ModulateAddSpan(out, count, walk, *s.modulateAdd, kind == BlendKind::kSrcAlphaOver, forced);
+      if (s.isModulateAdd) {
+        ModulateAddSpan(path_, out, count, walk, s.modulateAdd, kind == BlendKind::kSrcAlphaOver,
+                        forced);
         return;
       }
       switch (kind) {

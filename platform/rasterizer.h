@@ -32,6 +32,7 @@
 
 #include "platform/d3d8_types.h"
 #include "platform/modulate_add_span.h"
+#include "platform/raster_path.h"
 #include "platform/shading.h"
 #include "platform/texel_walk.h"
 
@@ -57,16 +58,15 @@ struct PipelineState {
   DWORD cull = D3DCULL_CCW;
 };
 
-// What the stage chain gives for constant colours and a stage-0 texture,
-// kept from draw to draw while the stages and the colours stay the same.
+// What the stage chain gives for constant colours and a stage-0 texture
+// when it is not a plain modulate-and-add (see ModulateAddOf), kept from
+// draw to draw while the stages and the colours stay the same.
 struct ShadeCache {
   bool valid = false;
   StageState stages[kNumStages] = {};
   D3DCOLOR diffuse = 0;
   D3DCOLOR specular = 0;
   ChannelTables tables;
-  ModulateAdd modulateAdd{};
-  bool modulateAddValid = false;
 };
 
 // Draws into one target with one pipeline state; made for each draw call.
@@ -88,5 +88,7 @@ class Rasterizer {
   RenderTarget target_;
   PipelineState state_;
   bool onlyStage0Textured_;
+  bool noTextures_;
+  RasterPath path_;  // the inner loops, fixed for the whole draw
   ShadeCache& cache_;
 };

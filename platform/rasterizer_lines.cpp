@@ -16,7 +16,9 @@ bool Finite(float v) { return std::isfinite(v); }
 
 void Rasterizer::Plot(int x, int y, D3DCOLOR src) {
   std::uint32_t* p = target_.pixels + static_cast<std::size_t>(y) * target_.pitch + x;
-  *p = BlendPixel(state_.blend, src, *p) | target_.forcedBits;
+  const D3DCOLOR out = state_.blend.IsSrcAlphaOver() ? BlendSrcAlphaOver(src, *p)
+                                                     : BlendPixel(state_.blend, src, *p);
+  *p = out | target_.forcedBits;
 }
 
 void Rasterizer::Line(const RasterVertex& a, const RasterVertex& b) {
@@ -114,6 +116,16 @@ void Rasterizer::Line(const RasterVertex& a, const RasterVertex& b) {
   if (kFirst > kLast) return;
 
   // Minor offset at step k: floor((2 k dm + n) / 2n), kept incrementally.
+  // Ends of one colour give that colour at every step ((c (n - k) + c k +
+  // n / 2) / n = c), and with no texture every stage reads white: the chain
+  // then gives one colour for the whole line.
+  const bool oneColour = noTextures_ && p.diffuse == q.diffuse && p.specular == q.specular;
+  D3DCOLOR lineColour = 0;
+  if (oneColour) {
+    const D3DCOLOR white[kNumStages] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    lineColour = CombineStages(state_.stages, p.diffuse, p.specular, white);
+  }
+
   const std::int64_t twoN = 2 * n;
   const std::int64_t num = 2 * kFirst * dm + n;
   std::int64_t offset = num / twoN;
@@ -121,7 +133,11 @@ void Rasterizer::Line(const RasterVertex& a, const RasterVertex& b) {
   for (std::int64_t k = kFirst; k <= kLast; ++k) {
     const std::int64_t major = major0 + majorStep * k;
     const std::int64_t minor = minor0 + minorStep * offset;
-    if (minor >= 0 && minor < minorLimit) {
+    if (oneColour && minor >= 0 && minor < minorLimit) {
+      const int px = static_cast<int>(xMajor ? major : minor);
+      const int py = static_cast<int>(xMajor ? minor : major);
+      Plot(px, py, lineColour);
+    } else if (minor >= 0 && minor < minorLimit) {
       D3DCOLOR diffuse = 0, specular = 0;
       for (int ch = 0; ch < 4; ++ch) {
         const std::int64_t d =

@@ -20,7 +20,9 @@ struct TextureView {
 
 inline std::int64_t WrappedFixed(double value, int size, bool roundToNearest) {
   if (!std::isfinite(value) || size <= 0) return 0;
-  double r = std::fmod(value, static_cast<double>(size));
+  // fmod is exact, and gives value itself when |value| < size: the call is
+  // skipped then, with the same result.
+  double r = std::fabs(value) < size ? value : std::fmod(value, static_cast<double>(size));
   if (r < 0) r += size;
   const double scaled = r * 4294967296.0;
   std::int64_t f = roundToNearest ? std::llround(scaled) : static_cast<std::int64_t>(scaled);
@@ -31,10 +33,15 @@ inline std::int64_t WrappedFixed(double value, int size, bool roundToNearest) {
 
 struct WrapCoord {
   std::int64_t pos = 0, step = 0, period = 0;
-  void Init(double start, double perPixel, int size) {
+  void Init(double start, double perPixel, int size) { Init(start, StepFor(perPixel, size), size); }
+  // With the step already worked out by StepFor.
+  void Init(double start, std::int64_t fixedStep, int size) {
     period = static_cast<std::int64_t>(std::max(size, 1)) << 32;
     pos = WrappedFixed(start, size, false);
-    step = WrappedFixed(perPixel, size, true);
+    step = fixedStep;
+  }
+  static std::int64_t StepFor(double perPixel, int size) {
+    return WrappedFixed(perPixel, size, true);
   }
   int Index() const { return static_cast<int>(pos >> 32); }
   void Advance() {
@@ -53,6 +60,18 @@ struct TexelWalk {
       : tex(&texture) {
     s.Init(u * texture.width, dudx * texture.width, texture.width);
     t.Init(v * texture.height, dvdx * texture.height, texture.height);
+  }
+  // The same with the steps of a whole triangle worked out once (StepsFor).
+  struct Steps {
+    std::int64_t s = 0, t = 0;
+  };
+  static Steps StepsFor(const TextureView& texture, double dudx, double dvdx) {
+    return {WrapCoord::StepFor(dudx * texture.width, texture.width),
+            WrapCoord::StepFor(dvdx * texture.height, texture.height)};
+  }
+  TexelWalk(const TextureView& texture, double u, double v, const Steps& steps) : tex(&texture) {
+    s.Init(u * texture.width, steps.s, texture.width);
+    t.Init(v * texture.height, steps.t, texture.height);
   }
   std::uint32_t Next() {
     const std::uint32_t texel =

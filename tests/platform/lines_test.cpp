@@ -1,9 +1,11 @@
 // Line strips: which pixels a segment lights (from its first end point up
 // to, not including, its last), clipping, colours and blending.
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <limits>
+#include <random>
 
 #include "draw_fixture.h"
 
@@ -105,6 +107,75 @@ TEST_F(DrawTest, LinesAreBlendedLikeFills) {
   Device()->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   Strip({LV(0, 0, 0x80FF0000u), LV(8, 0, 0x80FF0000u)});
   EXPECT_EQ(Pixel(4, 0), 0xBF80007Fu);
+}
+
+TEST_F(DrawTest, LinesBlendWithEveryPairOfFactors) {
+  const DWORD blends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+  const D3DCOLOR src = 0x60C08040u, dst = 0x9020F0A0u;
+  auto factor = [&](DWORD blend) {
+    const int a = static_cast<int>(src >> 24);
+    return blend == D3DBLEND_ZERO ? 0 : blend == D3DBLEND_ONE ? 255
+         : blend == D3DBLEND_SRCALPHA ? a : 255 - a;
+  };
+  SelectDiffuse();
+  Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  for (DWORD s : blends) {
+    for (DWORD d : blends) {
+      SCOPED_TRACE(testing::Message() << "factors " << s << ", " << d);
+      Device()->SetRenderState(D3DRS_SRCBLEND, s);
+      Device()->SetRenderState(D3DRS_DESTBLEND, d);
+      Device()->Clear(0, nullptr, D3DCLEAR_TARGET, dst, 1.0f, 0);
+      Strip({LV(0, 2, src), LV(8, 2, src)});
+      D3DCOLOR expected = 0;
+      for (int ch = 0; ch < 4; ++ch) {
+        const int v =
+            ((src >> (8 * ch)) & 0xFF) * factor(s) + ((dst >> (8 * ch)) & 0xFF) * factor(d);
+        expected |= static_cast<D3DCOLOR>(std::min((v + 127) / 255, 255)) << (8 * ch);
+      }
+      EXPECT_EQ(Pixel(5, 2), expected) << std::hex << Pixel(5, 2);
+    }
+  }
+}
+
+// A line whose ends share their colours, with no texture set, is shaded
+// once for all its pixels; a texture on a stage that nothing reads sends it
+// through the per-pixel chain instead, which must give the same pixels.
+class LineShadingTest : public DrawTest {
+ protected:
+  LineShadingTest() : DrawTest(40, 30) {}
+};
+
+TEST_F(LineShadingTest, OneColourLinesGiveThePixelsOfThePerPixelChain) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> pos(-10, 50);
+  std::uniform_int_distribution<std::uint32_t> colour;
+  std::uniform_int_distribution<int> pick(0, 3);
+  const DWORD blends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+  auto unread = MakeTexture(Device(), 2, 2, {1, 2, 3, 4});
+  for (int n = 0; n < 200; ++n) {
+    const D3DCOLOR c = colour(random);
+    std::vector<LineVertex> strip;
+    for (int i = 0; i < 4; ++i) strip.push_back(LV(pos(random), pos(random), c));
+    const DWORD op = pick(random) == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG1;
+    Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, pick(random) != 0);
+    Device()->SetRenderState(D3DRS_SRCBLEND, blends[pick(random)]);
+    Device()->SetRenderState(D3DRS_DESTBLEND, blends[pick(random)]);
+    std::vector<std::uint32_t> results[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80402010u, 1.0f, 0);
+      Device()->SetTexture(0, nullptr);
+      Device()->SetTexture(2, pass == 1 ? unread.get() : nullptr);
+      Device()->SetTextureStageState(0, D3DTSS_COLOROP, op);
+      Device()->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+      Strip(strip);
+      const BackBufferView b = Device()->BackBuffer();
+      for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) results[pass].push_back(b.At(x, y));
+      }
+    }
+    ASSERT_EQ(results[0], results[1]) << "strip " << n;
+  }
+  Device()->SetTexture(2, nullptr);
 }
 
 TEST_F(DrawTest, AbsurdLineEndsAreSafeAndFast) {
