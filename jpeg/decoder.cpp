@@ -33,16 +33,16 @@ bool IsHeaderDecodable(const stJPEGDecoder* decoder) {
   return true;
 }
 
-// Allocates the zero-filled output buffer unless there is one already.
-// Returns false when it cannot be allocated.
-bool PreparePixels(stJPEGDecoder* decoder) {
+// Allocates the output buffer unless there is one already, zero-filled
+// when asked. Returns false when it cannot be allocated.
+bool PreparePixels(stJPEGDecoder* decoder, bool zeroFill) {
   if (decoder->pixels != nullptr) return true;
   if (decoder->width <= 0 || decoder->height <= 0) return false;
   const std::size_t size = static_cast<std::size_t>(decoder->width) *
                            static_cast<std::size_t>(decoder->height) * 3;
   decoder->pixels = new (std::nothrow) unsigned char[size];
   if (decoder->pixels == nullptr) return false;
-  std::memset(decoder->pixels, 0, size);
+  if (zeroFill) std::memset(decoder->pixels, 0, size);
   return true;
 }
 
@@ -53,27 +53,31 @@ void ResetScanState(stJPEGDecoder* decoder) {
   decoder->padBits = 0;
 }
 
-// Shared by both MCU loops: the shape check, the buffer and the reset.
-// Returns false when the image cannot be decoded.
-bool BeginImage(stJPEGDecoder* decoder) {
+// The MCU shape of component 1 that both MCU loops can decode.
+bool HasDecodableShape(const stJPEGDecoder* decoder) {
   const int H = static_cast<int>(decoder->components[1].H);
   const int V = static_cast<int>(decoder->components[1].V);
-  if (decoder->components[1].H > 4 || decoder->components[1].V > 4 || !IsValidMCUShape(H, V))
-    return false;
+  return decoder->components[1].H <= 4 && decoder->components[1].V <= 4 && IsValidMCUShape(H, V);
+}
+
+// Shared by both MCU loops: the shape check, the buffer and the reset.
+// Returns false when the image cannot be decoded.
+bool BeginImage(stJPEGDecoder* decoder, bool zeroFill) {
+  if (!HasDecodableShape(decoder)) return false;
   // A failed allocation refuses the image: the caller gets an empty one.
-  if (!PreparePixels(decoder)) return false;
+  if (!PreparePixels(decoder, zeroFill)) return false;
   ResetScanState(decoder);
   return true;
 }
 
-using ImageLoop = int (*)(stJPEGDecoder*);
-
-int DecodeWith(ImageLoop decodeImage, const unsigned char* data, int length,
-               unsigned char** pixelsOut, int* widthOut, int* heightOut) {
+// The entry's steps up to the MCU loop: the context, the header walk and
+// the checks. Returns the context ready for the loop, or null (traced as
+// the walk traces) when the image cannot be decoded.
+std::unique_ptr<stJPEGDecoder> OpenImage(const unsigned char* data, int length) {
   std::unique_ptr<stJPEGDecoder> decoder(new (std::nothrow) stJPEGDecoder());
   if (!decoder) {
     dprintf("Not enough memory to alloc the structure need for decompressing\n");
-    return 0;
+    return nullptr;
   }
   bool headerRead = false;
   if (data != nullptr && length >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
@@ -87,9 +91,17 @@ int DecodeWith(ImageLoop decodeImage, const unsigned char* data, int length,
     dprintf("Not a JPG file ?\n");
     dprintf("ERROR > parsing jpg header\n");
   }
-  if (!headerRead || !IsHeaderDecodable(decoder.get())) return 0;
-
+  if (!headerRead || !IsHeaderDecodable(decoder.get())) return nullptr;
   dprintf("Decoding JPEG image...\n");
+  return decoder;
+}
+
+using ImageLoop = int (*)(stJPEGDecoder*);
+
+int DecodeWith(ImageLoop decodeImage, const unsigned char* data, int length,
+               unsigned char** pixelsOut, int* widthOut, int* heightOut) {
+  std::unique_ptr<stJPEGDecoder> decoder = OpenImage(data, length);
+  if (!decoder) return 0;
   if (decodeImage(decoder.get()) < 0) {
     delete[] decoder->pixels;
     return 0;
@@ -112,14 +124,33 @@ int DecodeJPEGPlain(const unsigned char* data, int length, unsigned char** pixel
   return DecodeWith(DecodeImagePlain, data, length, pixelsOut, widthOut, heightOut);
 }
 
+int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut, int* widthOut,
+                     int* heightOut) {
+  std::unique_ptr<stJPEGDecoder> decoder = OpenImage(data, length);
+  if (!decoder || !HasDecodableShape(decoder.get())) return 0;
+  const std::size_t count =
+      static_cast<std::size_t>(decoder->width) * static_cast<std::size_t>(decoder->height);
+  // The fast loop writes every pixel, so the buffer needs no filling.
+  uint32_t* pixels = new (std::nothrow) uint32_t[count];
+  if (pixels == nullptr) return 0;
+  ResetScanState(decoder.get());
+  DecodeScanFast(decoder.get(), reinterpret_cast<unsigned char*>(pixels), PixelLayout::RGBA);
+  *widthOut = decoder->width;
+  *heightOut = decoder->height;
+  *pixelsOut = pixels;
+  return 1;
+}
+
 int DecodeImage(stJPEGDecoder* decoder) {
-  if (!BeginImage(decoder)) return -1;
-  DecodeScanFast(decoder);
+  // The fast loop writes every pixel of the image (the MCUs cover it), so
+  // the zero fill would only be overwritten.
+  if (!BeginImage(decoder, false)) return -1;
+  DecodeScanFast(decoder, decoder->pixels, PixelLayout::RGB);
   return 0;
 }
 
 int DecodeImagePlain(stJPEGDecoder* decoder) {
-  if (!BeginImage(decoder)) return -1;
+  if (!BeginImage(decoder, true)) return -1;
   const int H = static_cast<int>(decoder->components[1].H);
   const int V = static_cast<int>(decoder->components[1].V);
   const int width = decoder->width;

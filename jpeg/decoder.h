@@ -23,6 +23,15 @@ int DecodeJPEG(const unsigned char* data, int length, unsigned char** pixelsOut,
 int DecodeJPEGPlain(const unsigned char* data, int length, unsigned char** pixelsOut,
                     int* widthOut, int* heightOut);
 
+// The same decoding as DecodeJPEG, straight into packed 32-bit pixels: each
+// pixel is red << 24 | green << 16 | blue << 8 | 0xFF, with the R, G, B
+// that DecodeJPEG gives. Succeeds and fails exactly where DecodeJPEG does
+// (given memory for the buffer); the buffer (width x height words, rows top
+// to bottom) is allocated with new[] and released by the caller with
+// delete[].
+int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut, int* widthOut,
+                     int* heightOut);
+
 // Images larger than this in either dimension, or with more pixels than
 // kMaxJPEGPixels, are refused like a header that cannot be decoded, so a few
 // hostile bytes cannot ask for gigabytes.

@@ -220,7 +220,7 @@ void BuildFastHuffTable(const stHuffTable* table, bool isAC, stFastHuffTable* fa
   }
 }
 
-void DecodeScanFast(stJPEGDecoder* decoder) {
+void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layout) {
   const int H = static_cast<int>(decoder->components[1].H);
   const int V = static_cast<int>(decoder->components[1].V);
   const int width = decoder->width;
@@ -253,21 +253,47 @@ void DecodeScanFast(stJPEGDecoder* decoder) {
   reader.end = decoder->streamStart + decoder->streamLength;
   reader.pos = decoder->readPos ? decoder->readPos : reader.end;
 
+  // The MCUs of a row are decoded a strip at a time into line buffers (at
+  // most kMaxConvertCount pixels wide, so that they stay in the first-level
+  // cache), and the strip's lines are then converted in long runs.
+  constexpr int kStride = kMaxConvertCount + kConvertPadding;
+  alignas(32) unsigned char lumaStrip[32 * kStride] = {};
+  alignas(32) unsigned char cbStrip[8 * kStride] = {};
+  alignas(32) unsigned char crStrip[8 * kStride] = {};
+  const int mcuWidth = 8 * H;
+  const int mcusPerStrip = kMaxConvertCount / mcuWidth;
+  const int mcuColumns = (width + mcuWidth - 1) / mcuWidth;
+  const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
+  const std::ptrdiff_t outStride = static_cast<std::ptrdiff_t>(width) * bytesPerPixel;
+
   stJPEGComponent* components = decoder->components;
   for (int y = 0; y < height; y += 8 * V) {
-    for (int x = 0; x < width; x += 8 * H) {
-      decoder->mcuOut = decoder->pixels + (static_cast<std::size_t>(y) * width + x) * 3;
-      for (int r = 0; r < V; ++r) {
-        for (int c = 0; c < H; ++c) {
-          const bool dcOnly = DecodeBlockFast(reader, components[1], *dcTables[1], *acTables[1]);
-          InverseDCTFast(&components[1], decoder->lumaPlane + r * 64 * H + c * 8, 8 * H, dcOnly);
+    const int rows = 8 * V < height - y ? 8 * V : height - y;
+    for (int first = 0; first < mcuColumns; first += mcusPerStrip) {
+      const int mcus = mcusPerStrip < mcuColumns - first ? mcusPerStrip : mcuColumns - first;
+      for (int m = 0; m < mcus; ++m) {
+        unsigned char* luma = lumaStrip + m * mcuWidth;
+        for (int r = 0; r < V; ++r) {
+          for (int c = 0; c < H; ++c) {
+            const bool dcOnly = DecodeBlockFast(reader, components[1], *dcTables[1], *acTables[1]);
+            InverseDCTFast(&components[1], luma + 8 * r * kStride + 8 * c, kStride, dcOnly);
+          }
         }
+        bool dcOnly = DecodeBlockFast(reader, components[2], *dcTables[2], *acTables[2]);
+        InverseDCTFast(&components[2], cbStrip + 8 * m, kStride, dcOnly);
+        dcOnly = DecodeBlockFast(reader, components[3], *dcTables[3], *acTables[3]);
+        InverseDCTFast(&components[3], crStrip + 8 * m, kStride, dcOnly);
       }
-      bool dcOnly = DecodeBlockFast(reader, components[2], *dcTables[2], *acTables[2]);
-      InverseDCTFast(&components[2], decoder->cbPlane, 8, dcOnly);
-      dcOnly = DecodeBlockFast(reader, components[3], *dcTables[3], *acTables[3]);
-      InverseDCTFast(&components[3], decoder->crPlane, 8, dcOnly);
-      StoreMCUFast(decoder, H, V, x, y, width, height);
+      const int x = first * mcuWidth;
+      const int count = mcus * mcuWidth < width - x ? mcus * mcuWidth : width - x;
+      for (int i = 0; i < rows; i += V) {
+        const int lines = V < rows - i ? V : rows - i;
+        ConvertLines(lumaStrip + i * kStride, kStride, lines, cbStrip + (i / V) * kStride,
+                     crStrip + (i / V) * kStride, H, count,
+                     out + (static_cast<std::ptrdiff_t>(y) + i) * outStride +
+                         static_cast<std::ptrdiff_t>(x) * bytesPerPixel,
+                     outStride, layout);
+      }
     }
   }
 }

@@ -4,6 +4,8 @@
 // stream), with a 64-bit bit buffer and table-driven Huffman decoding.
 #include <cstdint>
 
+#include "jpeg/fast_pixels.h"
+
 struct stJPEGDecoder;
 struct stHuffTable;
 
@@ -31,6 +33,7 @@ struct stFastHuffTable {
 
 void BuildFastHuffTable(const stHuffTable* table, bool isAC, stFastHuffTable* fast);
 
-// Runs the MCU loop over the whole image; the caller has checked the header,
-// allocated the pixels and reset the predictors.
-void DecodeScanFast(stJPEGDecoder* decoder);
+// Runs the MCU loop over the whole image, writing every pixel of `out`
+// (width x height pixels in the given layout); the caller has checked the
+// header, allocated the pixels and reset the predictors.
+void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layout);

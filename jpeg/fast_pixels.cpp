@@ -1,9 +1,11 @@
 #include "jpeg/fast_pixels.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "jpeg/decoder.h"
+#include "jpeg/colour_kernel.h"
 #include "jpeg/idct_kernel.h"
 #if SWFVIEW_JPEG_AVX2
 #include "jpeg/pixels_avx2.h"
@@ -30,6 +32,8 @@ const float kZeroQuantTable[64] = {};
 
 void SetJPEGSimdEnabled(bool enabled) { g_simdEnabled.store(enabled, std::memory_order_relaxed); }
 
+bool JPEGSimdEnabled() { return g_simdEnabled.load(std::memory_order_relaxed); }
+
 bool JPEGSimdActive() { return kProcessorHasAVX2 && g_simdEnabled.load(std::memory_order_relaxed); }
 
 void InverseDCTFast(const stJPEGComponent* component, unsigned char* destination, int stride,
@@ -52,16 +56,58 @@ void InverseDCTFast(const stJPEGComponent* component, unsigned char* destination
   InverseDCT(component, destination, stride);
 }
 
-void StoreMCUFast(stJPEGDecoder* decoder, int H, int V, int x, int y, int width, int height) {
+namespace {
+
+void StorePixel(const unsigned char* rgb, PixelLayout layout, unsigned char* out) {
+  if (layout == PixelLayout::RGB) {
+    out[0] = rgb[0];
+    out[1] = rgb[1];
+    out[2] = rgb[2];
+    return;
+  }
+  const uint32_t pixel = static_cast<uint32_t>(rgb[0]) << 24 | static_cast<uint32_t>(rgb[1]) << 16 |
+                         static_cast<uint32_t>(rgb[2]) << 8 | 0xFFu;
+  std::memcpy(out, &pixel, 4);
+}
+
+void ConvertLinesPortable(const unsigned char* luma, int lumaStride, int lines,
+                          const unsigned char* cb, const unsigned char* cr, int H, int count,
+                          unsigned char* out, std::ptrdiff_t outStride, PixelLayout layout) {
+  const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
+  for (int line = 0; line < lines; ++line) {
+    const unsigned char* y = luma + line * lumaStride;
+    unsigned char* dst = out + line * outStride;
+    for (int j = 0; j < count; ++j) {
+      unsigned char rgb[3];
+      ConvertPixel(y[j], cr[j / H], cb[j / H], rgb);
+      StorePixel(rgb, layout, dst + j * bytesPerPixel);
+    }
+  }
+}
+
+}  // namespace
+
+void ConvertLines(const unsigned char* luma, int lumaStride, int lines, const unsigned char* cb,
+                  const unsigned char* cr, int H, int count, unsigned char* out,
+                  std::ptrdiff_t outStride, PixelLayout layout) {
+  if (count <= 0 || lines <= 0) return;
 #if SWFVIEW_JPEG_AVX2
-  const bool wholeRows = 8 * H <= width - x;
-  if (wholeRows && (H == 1 || H == 2 || H == 4) && V >= 1 && H * V <= 4 && JPEGSimdActive() &&
-      decoder->mcuOut != nullptr) {
-    const int rows = 8 * V < height - y ? 8 * V : height - y;
-    StoreMCUAVX2(decoder->lumaPlane, decoder->cbPlane, decoder->crPlane, H, V, rows,
-                 decoder->mcuOut, width);
+  if (JPEGSimdActive() && count <= kMaxConvertCount) {
+    const bool rgba = layout == PixelLayout::RGBA;
+    if (H == 1 || H == 2) {
+      ConvertLinesAVX2(luma, lumaStride, lines, cb, cr, H, count, out, outStride, rgba);
+      return;
+    }
+    // Other widths: the chroma line repeated out to one sample a pixel.
+    alignas(32) unsigned char cbWide[kMaxConvertCount + kConvertPadding] = {};
+    alignas(32) unsigned char crWide[kMaxConvertCount + kConvertPadding] = {};
+    for (int j = 0; j < count; ++j) {
+      cbWide[j] = cb[j / H];
+      crWide[j] = cr[j / H];
+    }
+    ConvertLinesAVX2(luma, lumaStride, lines, cbWide, crWide, 1, count, out, outStride, rgba);
     return;
   }
 #endif
-  StoreMCU(decoder, H, V, x, y, width, height);
+  ConvertLinesPortable(luma, lumaStride, lines, cb, cr, H, count, out, outStride, layout);
 }

@@ -2,13 +2,15 @@
 // The pixel stages of the fast MCU loop: the same samples and pixels as
 // InverseDCT and StoreMCU, with exact shortcuts and, on processors that have
 // it, AVX2.
+#include <cstddef>
 
 struct stJPEGComponent;
-struct stJPEGDecoder;
 
 // Whether the AVX2 kernels may run (they do only where the processor has
 // AVX2). On by default; tests turn it off to check the portable path.
 void SetJPEGSimdEnabled(bool enabled);
+// The last value SetJPEGSimdEnabled set.
+bool JPEGSimdEnabled();
 // True when the AVX2 kernels run.
 bool JPEGSimdActive();
 
@@ -17,5 +19,21 @@ bool JPEGSimdActive();
 void InverseDCTFast(const stJPEGComponent* component, unsigned char* destination, int stride,
                     bool dcOnly);
 
-// StoreMCU.
-void StoreMCUFast(stJPEGDecoder* decoder, int H, int V, int x, int y, int width, int height);
+// How the fast loop writes pixels: three bytes R, G, B, or one 32-bit word
+// red << 24 | green << 16 | blue << 8 | 0xFF in the machine's byte order.
+enum class PixelLayout { RGB, RGBA };
+
+// The widest run of pixels ConvertLines takes, and the readable samples a
+// line buffer needs past it.
+constexpr int kMaxConvertCount = 256;
+constexpr int kConvertPadding = 32;
+
+// Converts `count` pixels (at most kMaxConvertCount) of `lines` luma lines
+// (row stride lumaStride) that share one chroma line, each chroma sample
+// serving H neighbouring pixels (H = 1 to 4), as StoreMCU does pixel by
+// pixel: line i goes to out + i * outStride bytes. The luma lines and the
+// chroma lines must be readable kConvertPadding samples past the pixels
+// converted.
+void ConvertLines(const unsigned char* luma, int lumaStride, int lines, const unsigned char* cb,
+                  const unsigned char* cr, int H, int count, unsigned char* out,
+                  std::ptrdiff_t outStride, PixelLayout layout);

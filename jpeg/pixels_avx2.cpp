@@ -51,45 +51,148 @@ inline void Transpose8x8(__m256* r) {
   r[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
 }
 
-inline void Store32(unsigned char* out, __m128i v) {
-  const int word = _mm_cvtsi128_si32(v);
-  std::memcpy(out, &word, 4);
+// Lane-wise order of the pixel groups below: a 32-pixel run is handled as
+// four groups of eight, group a holding pixels 0-3 and 16-19, b 4-7 and
+// 20-23, c 8-11 and 24-27, d 12-15 and 28-31. Packing a, b, c, d back to
+// bytes then gives pixels 0-15 in the low 128-bit lane and 16-31 in the
+// high one, with no shuffle across lanes.
+struct Groups {
+  __m256i a, b, c, d;
+};
+
+// 32 bytes to their four groups as 32-bit integers.
+inline Groups Widen(__m256i bytes) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low = _mm256_unpacklo_epi8(bytes, zero);   // 0-7 | 16-23
+  const __m256i high = _mm256_unpackhi_epi8(bytes, zero);  // 8-15 | 24-31
+  return {_mm256_unpacklo_epi16(low, zero), _mm256_unpackhi_epi16(low, zero),
+          _mm256_unpacklo_epi16(high, zero), _mm256_unpackhi_epi16(high, zero)};
 }
 
 // The chroma terms of eight pixels: the four products of the conversion,
-// which depend on Cb and Cr only and serve every luma row that shares them.
+// which depend on Cb and Cr only and serve every luma line that shares them.
 struct ChromaTerms {
   F8 crToR, cbToG, crToG, cbToB;
 };
 
-inline ChromaTerms TermsOf(__m128i cb8, __m128i cr8) {
+inline ChromaTerms TermsOf(__m256i cb32, __m256i cr32) {
   const __m256i offset = _mm256_set1_epi32(128);
-  const F8 cb = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_cvtepu8_epi32(cb8), offset));
-  const F8 cr = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_cvtepu8_epi32(cr8), offset));
+  const F8 cb = _mm256_cvtepi32_ps(_mm256_sub_epi32(cb32, offset));
+  const F8 cr = _mm256_cvtepi32_ps(_mm256_sub_epi32(cr32, offset));
   return {F8(kCrToR) * cr, F8(kCbToG) * cb, F8(kCrToG) * cr, F8(kCbToB) * cb};
 }
 
-// Eight pixels from their Y (low 8 bytes of y8) and chroma terms: the sums
-// of YCbCrArithmetic, in its order, on the products it would compute.
-inline void ConvertEight(__m128i y8, const ChromaTerms& t, unsigned char* out) {
-  const F8 y = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(y8));
-  const F8 r = y + t.crToR;
-  const F8 g = (y - t.cbToG) - t.crToG;
-  const F8 b = y + t.cbToB;
-  // Truncation toward zero, then saturation to 0..255 in the two packs.
-  const __m256i rg = _mm256_packs_epi32(_mm256_cvttps_epi32(r.v), _mm256_cvttps_epi32(g.v));
-  const __m256i b0 = _mm256_packs_epi32(_mm256_cvttps_epi32(b.v), _mm256_setzero_si256());
-  // Each 128-bit lane: R0..R3 G0..G3 B0..B3 0 0 0 0 for four pixels.
-  const __m256i planar = _mm256_packus_epi16(rg, b0);
-  const __m256i order = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,  //
-                                         0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
-  const __m256i rgb = _mm256_shuffle_epi8(planar, order);
-  const __m128i first = _mm256_castsi256_si128(rgb);
-  const __m128i second = _mm256_extracti128_si256(rgb, 1);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), first);
-  Store32(out + 8, _mm_srli_si128(first, 8));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), second);
-  Store32(out + 20, _mm_srli_si128(second, 8));
+// Each term repeated for two neighbouring pixels: lanes (0 0 1 1 | 4 4 5 5)
+// or (2 2 3 3 | 6 6 7 7).
+inline ChromaTerms RepeatLow(const ChromaTerms& t) {
+  return {_mm256_unpacklo_ps(t.crToR.v, t.crToR.v), _mm256_unpacklo_ps(t.cbToG.v, t.cbToG.v),
+          _mm256_unpacklo_ps(t.crToG.v, t.crToG.v), _mm256_unpacklo_ps(t.cbToB.v, t.cbToB.v)};
+}
+inline ChromaTerms RepeatHigh(const ChromaTerms& t) {
+  return {_mm256_unpackhi_ps(t.crToR.v, t.crToR.v), _mm256_unpackhi_ps(t.cbToG.v, t.cbToG.v),
+          _mm256_unpackhi_ps(t.crToG.v, t.crToG.v), _mm256_unpackhi_ps(t.cbToB.v, t.cbToB.v)};
+}
+
+// The chroma terms of 32 pixels in group order. H = 1: 32 chroma samples,
+// one a pixel; H = 2: 16, each for two neighbouring pixels.
+inline void ChromaTermsOf32(const unsigned char* cb, const unsigned char* cr, int H,
+                            ChromaTerms* terms) {
+  if (H == 1) {
+    const Groups b = Widen(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cb)));
+    const Groups r = Widen(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cr)));
+    terms[0] = TermsOf(b.a, r.a);
+    terms[1] = TermsOf(b.b, r.b);
+    terms[2] = TermsOf(b.c, r.c);
+    terms[3] = TermsOf(b.d, r.d);
+    return;
+  }
+  // Chroma 0-7 in the low lane, 8-15 in the high one.
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i b16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb)));
+  const __m256i r16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr)));
+  // Chroma 0-3 | 8-11 and 4-7 | 12-15.
+  const ChromaTerms first = TermsOf(_mm256_unpacklo_epi16(b16, zero), _mm256_unpacklo_epi16(r16, zero));
+  const ChromaTerms second = TermsOf(_mm256_unpackhi_epi16(b16, zero), _mm256_unpackhi_epi16(r16, zero));
+  terms[0] = RepeatLow(first);    // pixels 0-3 | 16-19: chroma 0 0 1 1 | 8 8 9 9
+  terms[1] = RepeatHigh(first);   // pixels 4-7 | 20-23
+  terms[2] = RepeatLow(second);   // pixels 8-11 | 24-27
+  terms[3] = RepeatHigh(second);  // pixels 12-15 | 28-31
+}
+
+struct Channels {
+  __m256i r, g, b;  // bytes: pixels 0-15 in the low lane, 16-31 in the high
+};
+
+// The sums of YCbCrArithmetic, in its order, on the products it would
+// compute; then truncation toward zero and saturation to 0..255 in the
+// packs.
+inline Channels ConvertGroups(__m256i luma, const ChromaTerms* t) {
+  const Groups y = Widen(luma);
+  const __m256i* groups[4] = {&y.a, &y.b, &y.c, &y.d};
+  __m256i r[4], g[4], b[4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const F8 yf = _mm256_cvtepi32_ps(*groups[i]);
+    r[i] = _mm256_cvttps_epi32((yf + t[i].crToR).v);
+    g[i] = _mm256_cvttps_epi32(((yf - t[i].cbToG) - t[i].crToG).v);
+    b[i] = _mm256_cvttps_epi32((yf + t[i].cbToB).v);
+  }
+  auto pack = [](const __m256i* v) {
+    return _mm256_packus_epi16(_mm256_packs_epi32(v[0], v[1]), _mm256_packs_epi32(v[2], v[3]));
+  };
+  return {pack(r), pack(g), pack(b)};
+}
+
+// Byte shuffles that interleave 16 pixels of planar R, G, B into 48 bytes
+// of R G B triples: output vector o, channel ch.
+struct InterleaveMasks {
+  alignas(32) int8_t at[3][3][32];
+  constexpr InterleaveMasks() : at() {
+    for (int o = 0; o < 3; ++o)
+      for (int ch = 0; ch < 3; ++ch)
+        for (int i = 0; i < 32; ++i) {
+          const int byte = 16 * o + (i & 15);
+          at[o][ch][i] = static_cast<int8_t>(byte % 3 == ch ? byte / 3 : -1);
+        }
+  }
+};
+constexpr InterleaveMasks kInterleave;
+
+inline __m256i Mask(int o, int ch) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kInterleave.at[o][ch]));
+}
+
+inline void StoreRGB(const Channels& c, unsigned char* out) {
+  __m256i o[3];
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+    o[i] = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(c.r, Mask(i, 0)),
+                                           _mm256_shuffle_epi8(c.g, Mask(i, 1))),
+                           _mm256_shuffle_epi8(c.b, Mask(i, 2)));
+  // Low lanes: bytes 0-47; high lanes: bytes 48-95.
+  __m256i* dst = reinterpret_cast<__m256i*>(out);
+  _mm256_storeu_si256(dst, _mm256_permute2x128_si256(o[0], o[1], 0x20));
+  _mm256_storeu_si256(dst + 1, _mm256_permute2x128_si256(o[2], o[0], 0x30));
+  _mm256_storeu_si256(dst + 2, _mm256_permute2x128_si256(o[1], o[2], 0x31));
+}
+
+// Packed 32-bit pixels red << 24 | green << 16 | blue << 8 | 0xFF, which
+// in memory (little-endian) are the bytes 0xFF, B, G, R.
+inline void StoreRGBA(const Channels& c, unsigned char* out) {
+  const __m256i opaque = _mm256_set1_epi8(-1);
+  const __m256i ab0 = _mm256_unpacklo_epi8(opaque, c.b);  // 0-7 | 16-23
+  const __m256i ab1 = _mm256_unpackhi_epi8(opaque, c.b);  // 8-15 | 24-31
+  const __m256i gr0 = _mm256_unpacklo_epi8(c.g, c.r);
+  const __m256i gr1 = _mm256_unpackhi_epi8(c.g, c.r);
+  const __m256i q0 = _mm256_unpacklo_epi16(ab0, gr0);  // 0-3 | 16-19
+  const __m256i q1 = _mm256_unpackhi_epi16(ab0, gr0);  // 4-7 | 20-23
+  const __m256i q2 = _mm256_unpacklo_epi16(ab1, gr1);  // 8-11 | 24-27
+  const __m256i q3 = _mm256_unpackhi_epi16(ab1, gr1);  // 12-15 | 28-31
+  __m256i* dst = reinterpret_cast<__m256i*>(out);
+  _mm256_storeu_si256(dst, _mm256_permute2x128_si256(q0, q1, 0x20));
+  _mm256_storeu_si256(dst + 1, _mm256_permute2x128_si256(q2, q3, 0x20));
+  _mm256_storeu_si256(dst + 2, _mm256_permute2x128_si256(q0, q1, 0x31));
+  _mm256_storeu_si256(dst + 3, _mm256_permute2x128_si256(q2, q3, 0x31));
 }
 
 }  // namespace
@@ -135,40 +238,34 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
   }
 }
 
-void StoreMCUAVX2(const unsigned char* lumaPlane, const unsigned char* cbPlane,
-                  const unsigned char* crPlane, int H, int V, int rows, unsigned char* out,
-                  int width) {
-  const int mcuWidth = 8 * H;
-  const int groups = H;  // eight pixels each
-  ChromaTerms terms[4];
-  for (int chromaRow = 0; chromaRow * V < rows; ++chromaRow) {
-    // The chroma row repeated over H columns each (no interpolation).
-    alignas(32) unsigned char cb[32];
-    alignas(32) unsigned char cr[32];
-    __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cbPlane + chromaRow * 8));
-    __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(crPlane + chromaRow * 8));
-    if (H >= 2) {
-      b = _mm_unpacklo_epi8(b, b);
-      r = _mm_unpacklo_epi8(r, r);
-    }
-    if (H == 4) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(cb + 16), _mm_unpackhi_epi8(b, b));
-      _mm_store_si128(reinterpret_cast<__m128i*>(cr + 16), _mm_unpackhi_epi8(r, r));
-      b = _mm_unpacklo_epi8(b, b);
-      r = _mm_unpacklo_epi8(r, r);
-    }
-    _mm_store_si128(reinterpret_cast<__m128i*>(cb), b);
-    _mm_store_si128(reinterpret_cast<__m128i*>(cr), r);
-    for (int g = 0; g < groups; ++g)
-      terms[g] = TermsOf(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + 8 * g)),
-                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + 8 * g)));
-    const int lastRow = (chromaRow + 1) * V < rows ? (chromaRow + 1) * V : rows;
-    for (int i = chromaRow * V; i < lastRow; ++i) {
-      const unsigned char* luma = lumaPlane + i * mcuWidth;
-      unsigned char* row = out + static_cast<long>(i) * width * 3;
-      for (int g = 0; g < groups; ++g)
-        ConvertEight(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma + 8 * g)), terms[g],
-                     row + 24 * g);
+void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
+                      const unsigned char* cb, const unsigned char* cr, int H, int count,
+                      unsigned char* out, long outStride, bool rgba) {
+  const int bytesPerPixel = rgba ? 4 : 3;
+  for (int x = 0; x < count; x += 32) {
+    ChromaTerms terms[4];
+    ChromaTermsOf32(cb + x / H, cr + x / H, H, terms);
+    const bool whole = count - x >= 32;
+    for (int line = 0; line < lines; ++line) {
+      const Channels c = ConvertGroups(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + line * lumaStride + x)),
+          terms);
+      unsigned char* dst = out + line * outStride + x * bytesPerPixel;
+      if (whole) {
+        if (rgba)
+          StoreRGBA(c, dst);
+        else
+          StoreRGB(c, dst);
+      } else {
+        // The last pixels of the line: through a buffer, so that nothing
+        // past them is written.
+        alignas(32) unsigned char buffer[128];
+        if (rgba)
+          StoreRGBA(c, buffer);
+        else
+          StoreRGB(c, buffer);
+        std::memcpy(dst, buffer, static_cast<std::size_t>(count - x) * bytesPerPixel);
+      }
     }
   }
 }

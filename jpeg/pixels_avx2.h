@@ -1,18 +1,17 @@
 #pragma once
-// AVX2 forms of the inverse DCT and of the colour conversion of whole MCU
-// rows. They give exactly the samples and pixels of InverseDCT and StoreMCU:
-// the same single-precision operations in the same order, eight lanes at a
-// time (no fused multiply-add: this file is built with -mavx2 only).
+// AVX2 forms of the inverse DCT and of the colour conversion of whole lines.
+// They give exactly the samples and pixels of InverseDCT and YCbCrToRGB: the
+// same single-precision operations in the same order, eight lanes at a time
+// (no fused multiply-add: this file is built with -mavx2 -mno-fma).
 #include <cstdint>
 
 // InverseDCT of 64 quantized coefficients (natural order) with a table.
 void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* destination,
                     int stride);
 
-// StoreMCU for an MCU that is whole horizontally (8 * H pixels of each row
-// lie inside the image), H being 1, 2 or 4; rows is the number of its rows
-// inside the image and out points at its top-left pixel in an image of
-// `width` pixels a row.
-void StoreMCUAVX2(const unsigned char* lumaPlane, const unsigned char* cbPlane,
-                  const unsigned char* crPlane, int H, int V, int rows, unsigned char* out,
-                  int width);
+// ConvertLines (fast_pixels.h) for H = 1 or 2: reads luma and chroma in
+// runs of 32 pixels, so up to 31 samples past `count` (and past count / H
+// chroma samples) must be readable; writes exactly `count` pixels a line.
+void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
+                      const unsigned char* cb, const unsigned char* cr, int H, int count,
+                      unsigned char* out, long outStride, bool rgba);

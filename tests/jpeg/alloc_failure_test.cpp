@@ -53,39 +53,63 @@ struct Outcome {
   std::string trace;
 };
 
-// Decodes SmallStream with the given non-throwing allocation failing.
-Outcome DecodeFailing(int allocation) {
+enum class Entry { RGB, RGBA };
+
+// Decodes SmallStream through the given entry with the given non-throwing
+// allocation failing.
+Outcome DecodeFailing(int allocation, Entry entry) {
   const ExactBuffer buffer(SmallStream());
   unsigned char sentinel = 0;
   unsigned char* pixels = &sentinel;
+  uint32_t wordSentinel = 0;
+  uint32_t* words = &wordSentinel;
   int width = -1, height = -1;
   TraceCapture capture;
   g_nothrowAllocations = 0;
   g_failNothrowAllocation = allocation;
-  const int result = DecodeJPEG(buffer.data(), buffer.size(), &pixels, &width, &height);
+  const int result =
+      entry == Entry::RGB
+          ? DecodeJPEG(buffer.data(), buffer.size(), &pixels, &width, &height)
+          : DecodeJPEGToRGBA(buffer.data(), buffer.size(), &words, &width, &height);
   g_failNothrowAllocation = -1;
-  const bool untouched = pixels == &sentinel && width == -1 && height == -1;
-  if (result == 1) delete[] pixels;
+  const bool untouched =
+      pixels == &sentinel && words == &wordSentinel && width == -1 && height == -1;
+  if (result == 1) {
+    if (entry == Entry::RGB)
+      delete[] pixels;
+    else
+      delete[] words;
+  }
   return {result, untouched, capture.Text()};
 }
 
+constexpr Entry kEntries[] = {Entry::RGB, Entry::RGBA};
+
+const char* EntryName(Entry entry) { return entry == Entry::RGB ? "DecodeJPEG" : "DecodeJPEGToRGBA"; }
+
 TEST(JpegAllocation, NoContextMeansNoImageAndUntouchedOutValues) {
-  const Outcome outcome = DecodeFailing(0);
-  EXPECT_EQ(outcome.result, 0);
-  EXPECT_TRUE(outcome.outValuesUntouched);
-  EXPECT_EQ(outcome.trace, "Not enough memory to alloc the structure need for decompressing\n");
+  for (Entry entry : kEntries) {
+    const Outcome outcome = DecodeFailing(0, entry);
+    EXPECT_EQ(outcome.result, 0) << EntryName(entry);
+    EXPECT_TRUE(outcome.outValuesUntouched) << EntryName(entry);
+    EXPECT_EQ(outcome.trace, "Not enough memory to alloc the structure need for decompressing\n");
+  }
 }
 
 TEST(JpegAllocation, NoPixelBufferMeansNoImageAndUntouchedOutValues) {
-  const Outcome outcome = DecodeFailing(1);
-  EXPECT_EQ(outcome.result, 0);
-  EXPECT_TRUE(outcome.outValuesUntouched);
+  for (Entry entry : kEntries) {
+    const Outcome outcome = DecodeFailing(1, entry);
+    EXPECT_EQ(outcome.result, 0) << EntryName(entry);
+    EXPECT_TRUE(outcome.outValuesUntouched) << EntryName(entry);
+  }
 }
 
 TEST(JpegAllocation, TwoAllocationsMakeAnImage) {
-  const Outcome outcome = DecodeFailing(2);
-  EXPECT_EQ(outcome.result, 1);
-  EXPECT_EQ(g_nothrowAllocations, 2);
+  for (Entry entry : kEntries) {
+    const Outcome outcome = DecodeFailing(2, entry);
+    EXPECT_EQ(outcome.result, 1) << EntryName(entry);
+    EXPECT_EQ(g_nothrowAllocations, 2) << EntryName(entry);
+  }
 }
 
 }  // namespace

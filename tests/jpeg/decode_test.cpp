@@ -63,6 +63,13 @@ TEST_P(JpegRefusedHeader, GivesAnEmptyImageAndLeavesTheOutValuesAlone) {
     EXPECT_EQ(width, -7);
     EXPECT_EQ(height, -9);
   }
+  uint32_t word = 0;
+  uint32_t* words = &word;
+  int width = -7, height = -9;
+  EXPECT_EQ(DecodeJPEGToRGBA(buffer.data(), buffer.size(), &words, &width, &height), 0);
+  EXPECT_EQ(words, &word);
+  EXPECT_EQ(width, -7);
+  EXPECT_EQ(height, -9);
 }
 
 StreamPieces Frame(std::vector<FrameComponent> frame) {
@@ -162,7 +169,7 @@ TEST(JpegEntry, TheReturnedBufferHoldsExactlyTheImage) {
 // Real images: libjpeg encodes procedural pictures; our decoding must be
 // within 3 of libjpeg's float decoding in every channel value and, for
 // images of 333 x 77 or more, within 0.7 on average. The plain procedure
-// must give exactly the same pixels as the fast one.
+// must give exactly the same pixels as every fast path.
 struct FixtureCase {
   Content content;
   Sampling sampling;
@@ -204,7 +211,8 @@ TEST_P(JpegAgainstLibjpeg, PixelsAgreeWithLibjpegsFloatDecoding) {
   ASSERT_EQ(ours.result, 1);
   ASSERT_EQ(ours.width, c.width);
   ASSERT_EQ(ours.height, c.height);
-  ASSERT_TRUE(SameDecoding(ours, Decode(jpeg, Path::Plain)));
+  const char* disagreeing = FirstDisagreeingPath(jpeg);
+  ASSERT_EQ(disagreeing, nullptr) << "the " << disagreeing << " path differs from the plain one";
 
   const size_t values = static_cast<size_t>(c.width) * c.height * 3;
   int largest = 0;

@@ -1,7 +1,8 @@
 // The fast path's pieces against the plain procedure: decoding tables,
-// the inverse DCT and the MCU store, with and without the AVX2 kernels.
+// the inverse DCT and the line conversion, with and without the AVX2 kernels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -105,29 +106,47 @@ TEST_P(JpegKernels, InverseDCTGivesThePlainSamples) {
   }
 }
 
-struct Shape {
-  int H, V;
-};
+// What ConvertLines must write for one pixel: YCbCrToRGB's channels.
+void ExpectedPixel(int y, int cb, int cr, PixelLayout layout, unsigned char* out) {
+  int r, g, b;
+  YCbCrToRGB(y, cr, cb, &r, &g, &b);
+  if (layout == PixelLayout::RGB) {
+    out[0] = static_cast<unsigned char>(r);
+    out[1] = static_cast<unsigned char>(g);
+    out[2] = static_cast<unsigned char>(b);
+    return;
+  }
+  const uint32_t word = static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 |
+                        static_cast<uint32_t>(b) << 8 | 0xFFu;
+  std::memcpy(out, &word, 4);
+}
 
-TEST_P(JpegKernels, StoreMCUGivesThePlainPixels) {
+constexpr int kLineStride = kMaxConvertCount + kConvertPadding;
+
+TEST_P(JpegKernels, ConvertLinesGivesThePixelsOfYCbCrToRGBAndNothingMore) {
   std::mt19937 random(4);
-  const Shape shapes[] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {4, 1}, {1, 4}, {3, 1}, {1, 3}};
-  for (const Shape& s : shapes) {
-    const int width = 8 * s.H * 3 + 5, height = 8 * s.V * 2 + 3;
-    for (int mcuY = 0; mcuY * 8 * s.V < height; ++mcuY) {
-      for (int mcuX = 0; mcuX * 8 * s.H < width; ++mcuX) {
-        auto decoder = std::make_unique<stJPEGDecoder>();
-        for (unsigned char& v : decoder->lumaPlane) v = static_cast<unsigned char>(random());
-        for (unsigned char& v : decoder->cbPlane) v = static_cast<unsigned char>(random());
-        for (unsigned char& v : decoder->crPlane) v = static_cast<unsigned char>(random());
-        const int x = mcuX * 8 * s.H, y = mcuY * 8 * s.V;
-        std::vector<uint8_t> expected(static_cast<size_t>(width) * height * 3, 0xEE);
-        std::vector<uint8_t> actual = expected;
-        decoder->mcuOut = expected.data() + (static_cast<size_t>(y) * width + x) * 3;
-        StoreMCU(decoder.get(), s.H, s.V, x, y, width, height);
-        decoder->mcuOut = actual.data() + (static_cast<size_t>(y) * width + x) * 3;
-        StoreMCUFast(decoder.get(), s.H, s.V, x, y, width, height);
-        ASSERT_EQ(actual, expected) << s.H << "x" << s.V << " MCU at " << x << "," << y;
+  std::vector<unsigned char> luma(4 * kLineStride), cb(kLineStride), cr(kLineStride);
+  for (PixelLayout layout : {PixelLayout::RGB, PixelLayout::RGBA}) {
+    const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
+    for (int H = 1; H <= 4; ++H) {
+      for (int lines : {1, 2, 4}) {
+        for (int count : {1, 5, 31, 32, 33, 64, 100, 255, 256}) {
+          for (unsigned char& v : luma) v = static_cast<unsigned char>(random());
+          for (unsigned char& v : cb) v = static_cast<unsigned char>(random());
+          for (unsigned char& v : cr) v = static_cast<unsigned char>(random());
+          // Lines with a gap between them, which must stay untouched.
+          const int outStride = count * bytesPerPixel + 7;
+          std::vector<unsigned char> expected(static_cast<size_t>(lines) * outStride + 9, 0xEE);
+          std::vector<unsigned char> actual = expected;
+          for (int line = 0; line < lines; ++line)
+            for (int j = 0; j < count; ++j)
+              ExpectedPixel(luma[line * kLineStride + j], cb[j / H], cr[j / H], layout,
+                            &expected[line * outStride + j * bytesPerPixel]);
+          ConvertLines(luma.data(), kLineStride, lines, cb.data(), cr.data(), H, count,
+                       actual.data(), outStride, layout);
+          ASSERT_EQ(actual, expected) << (layout == PixelLayout::RGB ? "RGB" : "RGBA") << " H " << H
+                                      << ", " << lines << " lines of " << count;
+        }
       }
     }
   }
@@ -135,23 +154,20 @@ TEST_P(JpegKernels, StoreMCUGivesThePlainPixels) {
 
 TEST_P(JpegKernels, ColourConversionMatchesForEveryYCbCrTriple) {
   // Reordering even one subtraction changes a few dozen of the 2^24
-  // results, so nothing short of all of them will do. One 8 x 8 MCU at
-  // H = V = 1 holds one Y, one Cb and 64 values of Cr.
-  if (!JPEGSimdActive()) GTEST_SKIP() << "the portable store is StoreMCU itself";
-  auto decoder = std::make_unique<stJPEGDecoder>();
-  std::vector<uint8_t> expected(8 * 8 * 3), actual(8 * 8 * 3);
-  for (int cb = 0; cb < 256; ++cb) {
-    std::fill(std::begin(decoder->cbPlane), std::end(decoder->cbPlane), cb);
+  // results, so nothing short of all of them will do. One line holds one
+  // Y, one Cb and every Cr.
+  if (!JPEGSimdActive()) GTEST_SKIP() << "the portable conversion is YCbCrToRGB itself";
+  std::vector<unsigned char> luma(kLineStride), cb(kLineStride), cr(kLineStride);
+  for (int i = 0; i < 256; ++i) cr[i] = static_cast<unsigned char>(i);
+  std::vector<unsigned char> expected(256 * 3), actual(256 * 3);
+  for (int b = 0; b < 256; ++b) {
+    std::fill(cb.begin(), cb.end(), b);
     for (int y = 0; y < 256; ++y) {
-      std::fill(std::begin(decoder->lumaPlane), std::end(decoder->lumaPlane), y);
-      for (int crBase = 0; crBase < 256; crBase += 64) {
-        for (int i = 0; i < 64; ++i) decoder->crPlane[i] = static_cast<unsigned char>(crBase + i);
-        decoder->mcuOut = expected.data();
-        StoreMCU(decoder.get(), 1, 1, 0, 0, 8, 8);
-        decoder->mcuOut = actual.data();
-        StoreMCUFast(decoder.get(), 1, 1, 0, 0, 8, 8);
-        ASSERT_EQ(actual, expected) << "Y " << y << " Cb " << cb << " Cr from " << crBase;
-      }
+      std::fill(luma.begin(), luma.end(), y);
+      for (int i = 0; i < 256; ++i) ExpectedPixel(y, b, i, PixelLayout::RGB, &expected[3 * i]);
+      ConvertLines(luma.data(), kLineStride, 1, cb.data(), cr.data(), 1, 256, actual.data(),
+                   256 * 3, PixelLayout::RGB);
+      ASSERT_EQ(actual, expected) << "Y " << y << " Cb " << b;
     }
   }
 }
@@ -160,8 +176,9 @@ TEST_P(JpegKernels, WholeImagesMatchThePlainProcedure) {
   for (Sampling sampling : {k444, k422, k420, k440}) {
     for (Content content : {Content::Photo, Content::Noise, Content::Edges}) {
       const Bytes jpeg = EncodeWithLibjpeg(MakeImage(content, 131, 45), 85, sampling);
-      ASSERT_TRUE(SameDecoding(Decode(jpeg, Path::Fast), Decode(jpeg, Path::Plain)))
-          << sampling.name << " " << ContentName(content);
+      for (Path path : {Path::Fast, Path::RGBA})
+        ASSERT_TRUE(SameDecoding(Decode(jpeg, path), Decode(jpeg, Path::Plain)))
+            << sampling.name << " " << ContentName(content) << " " << PathName(path);
     }
   }
 }

@@ -1,6 +1,7 @@
 // Damaged and hostile streams: the decoder must not crash, hang or read
 // outside the input (run these under AddressSanitizer), and the fast path
-// must give exactly the plain procedure's result for every one of them.
+// must give exactly the plain procedure's result for every one of them, with
+// either kernels and into either pixel layout.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,9 +16,8 @@
 namespace {
 
 void ExpectPathsAgree(const Bytes& stream, const std::string& what) {
-  const Decoded fast = Decode(stream, Path::Fast);
-  const Decoded plain = Decode(stream, Path::Plain);
-  ASSERT_TRUE(SameDecoding(fast, plain)) << what;
+  const char* disagreeing = FirstDisagreeingPath(stream);
+  ASSERT_EQ(disagreeing, nullptr) << what << ": the " << disagreeing << " path differs";
 }
 
 struct SmallImage {
