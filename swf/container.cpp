@@ -269,6 +269,12 @@ Inflated Inflate(const uint8_t* src, size_t srcLength, size_t capacity) {
 }  // namespace
 
 int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadReport* report) {
+  // Bytes handed over in memory meet the same size limit as a file.
+  if (size > static_cast<uint64_t>(kMaxFileSize)) {
+    dprintf("ERROR-FILE TOO LARGE\n");
+    if (report != nullptr) report->NoteLimit("file larger than the limit");
+    return 3;
+  }
   uint8_t fixed[8] = {};
   std::memcpy(fixed, file, size < 8 ? size : 8);
   std::memcpy(header.Signature, fixed, 3);

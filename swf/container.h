@@ -81,7 +81,8 @@ struct stReadContext {
 // 3 when the file is larger than the limit.
 int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report = nullptr);
 
-// The same from bytes in memory (the whole file, header included).
+// The same from bytes in memory (the whole file, header included); 3 when
+// there are more bytes than a file may hold.
 int ReadSWFMemory(const uint8_t* file, std::size_t size, stSWFHeader& header,
                   stLoadReport* report = nullptr);
 
