@@ -12,6 +12,8 @@
 
 #include "jpeg/decoder.h"
 #include "jpeg/trace.h"
+#include "swf/parallel.h"
+#include "swf/limits.h"
 
 namespace {
 
@@ -22,6 +24,36 @@ void SkipErrorHeader(const uint8_t*& jpeg, long long& length) {
   if (length >= 4 && jpeg[0] == 0xFF && jpeg[1] == 0xD9 && jpeg[2] == 0xFF && jpeg[3] == 0xD8) {
     jpeg += 4;
     length -= 4;
+  }
+}
+
+// The frame size that the decoder's marker walk meets: the last SOF0 before
+// the SOS, with bytes past the end read as 0. False when the walk would fail
+// before reaching an SOS (the decoder then refuses the stream anyway).
+bool PeekJPEGFrameSize(const uint8_t* data, long long length, long long& width, long long& height) {
+  if (length < 2 || data[0] != 0xFF || data[1] != 0xD8) return false;
+  const uint8_t* start = data + 2;
+  const long long n = length - 2;
+  const auto byteAt = [&](long long i) -> unsigned { return i >= 0 && i < n ? start[i] : 0u; };
+  const auto wordAt = [&](long long i) -> long long { return (byteAt(i) << 8) | byteAt(i + 1); };
+  bool found = false;
+  for (long long pos = 0;;) {
+    if (pos >= n || start[pos] != 0xFF) return false;
+    ++pos;
+    while (pos < n && start[pos] == 0xFF) ++pos;
+    if (pos >= n) return false;
+    const unsigned marker = start[pos];
+    long long segmentLength = wordAt(pos + 1);
+    if (marker == 0xC0) {
+      height = wordAt(pos + 1 + 3);
+      width = wordAt(pos + 1 + 5);
+      found = true;
+    } else if (marker == 0xD8 || marker == 0xD9) {
+      segmentLength = 0;
+    } else if (marker == 0xDA) {
+      return found;
+    }
+    pos += 1 + segmentLength;
   }
 }
 
@@ -56,9 +88,11 @@ void DecodeInto(Record& record, const uint8_t* jpeg, long long length) {
 
 // Inflates the alpha plane into a buffer of one byte per pixel (never less
 // than 500,000 bytes) and puts each byte into its pixel. Bytes the inflation
-// does not write stay 0.
+// does not write stay 0. Without pixels there is nothing to inflate for, so
+// an alpha plane cannot cost more work than its image.
 void ApplyAlpha(stDefineBitsJPEG3& record, const uint8_t* alphaData, long long alphaLength) {
   const size_t pixels = static_cast<size_t>(record.Width) * static_cast<size_t>(record.Height);
+  if (pixels == 0) return;
   std::unique_ptr<uint8_t[]> alpha(new (std::nothrow) uint8_t[std::max<size_t>(pixels, 500000)]());
   if (!alpha) {
     for (size_t i = 0; i < pixels; ++i) record.Pixels[i] &= 0xFFFFFF00u;
@@ -94,6 +128,22 @@ std::atomic<int> g_loadThreads{-1};
 
 }  // namespace
 
+const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length) {
+  long long width = 0;
+  long long height = 0;
+  if (!PeekJPEGFrameSize(jpeg, length, width, height)) return nullptr;
+  if (width > kMaxJPEGDimension || height > kMaxJPEGDimension || width * height > kMaxJPEGPixels) {
+    dprintf("ERROR> image of %lld x %lld is larger than the limit\n", width, height);
+    return "image larger than the limit";
+  }
+  if (width * height > kMaxJPEGPixelsPerByte * length) {
+    dprintf("ERROR> image of %lld x %lld claims more pixels than its %lld bytes can fill\n", width,
+            height, length);
+    return "image larger than its data can fill";
+  }
+  return nullptr;
+}
+
 void SetLoadThreads(int threads) { g_loadThreads.store(std::max(threads, 0)); }
 
 int LoadThreads() {
@@ -108,16 +158,8 @@ int LoadThreads() {
 }
 
 void DecodePendingBitmaps(std::vector<stPendingBitmap>& pending, int threads) {
-  if (threads <= 0) threads = LoadThreads();
-  threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), pending.size()));
-  std::atomic<size_t> next{0};
-  auto worker = [&] {
-    for (size_t i = next.fetch_add(1); i < pending.size(); i = next.fetch_add(1)) Decode(pending[i]);
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
+  ParallelFor(pending.size(), threads > 0 ? threads : LoadThreads(),
+              [&](size_t i) { Decode(pending[i]); });
   pending.clear();
 }
 
@@ -129,6 +171,7 @@ const char* ReadDefineBitsJPEG2(const uint8_t* body, stDefineBitsJPEG2& record, 
   const uint8_t* jpeg = body + 2;
   long long jpegLength = length - 2;
   SkipErrorHeader(jpeg, jpegLength);
+  if (const char* refused = RefuseJPEGClaim(jpeg, jpegLength)) return refused;
   DecodeOrDefer({&record, jpeg, jpegLength, nullptr, 0}, ctx);
   return nullptr;
 }
@@ -151,6 +194,7 @@ const char* ReadDefineBitsJPEG3(const uint8_t* body, stDefineBitsJPEG3& record, 
   const long long alphaLength = length - 6 - jpegLength;
   const uint8_t* jpeg = body + 6;
   SkipErrorHeader(jpeg, jpegLength);
+  if (const char* refused = RefuseJPEGClaim(jpeg, jpegLength)) return damage ? damage : refused;
   DecodeOrDefer({&record, jpeg, jpegLength, alphaData, alphaLength}, ctx);
   return damage;
 }

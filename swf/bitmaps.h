@@ -38,6 +38,12 @@ const char* ReadDefineBitsJPEG2(const uint8_t* body, stDefineBitsJPEG2& record, 
 const char* ReadDefineBitsJPEG3(const uint8_t* body, stDefineBitsJPEG3& record, int length,
                                 stReadContext* ctx = nullptr);
 
+// Why the image of a JPEG stream is not decoded at all, or none when it may
+// be: its frame is over the decoder's size limits, or it claims more pixels
+// than its bytes can fill (kMaxJPEGPixelsPerByte). The tag is then read
+// with an empty image and this as its damage.
+const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length);
+
 // A bitmap whose JPEG stream (and alpha plane) waits to be decoded.
 struct stPendingBitmap {
   stSWFBase* Record;  // a stDefineBitsJPEG2 or stDefineBitsJPEG3
