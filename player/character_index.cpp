@@ -51,6 +51,7 @@ void CharacterIndex::Clear() {
   head_ = nullptr;
   firstById_.clear();
   listLengths_.clear();
+  shapeTails_.clear();
 }
 
 stTagNode* CharacterIndex::Find(int id) const {

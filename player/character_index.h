@@ -21,10 +21,21 @@ class CharacterIndex {
   // The length of an indexed list, or -1 when the list is not known.
   int ListLength(const stTagNode* head) const;
 
+  // What `compute` says about a shape, asked once per shape while the index
+  // stands: placements of a shape whose records run past the points an
+  // instance keeps look the rest up here instead of walking it again.
+  template <typename Compute>
+  const stTagNode* ShapeTail(const void* shape, Compute compute) const {
+    auto it = shapeTails_.find(shape);
+    if (it == shapeTails_.end()) it = shapeTails_.emplace(shape, compute()).first;
+    return it->second;
+  }
+
  private:
   stTagNode* head_ = nullptr;
   std::unordered_map<int, stTagNode*> firstById_;
   std::unordered_map<const stTagNode*, int> listLengths_;
+  mutable std::unordered_map<const void*, const stTagNode*> shapeTails_;
 };
 
 // The id a node defines, or -1 when its code defines no character.

@@ -2,6 +2,7 @@
 // one point per style-change and edge record (curves end at their anchor),
 // with texture coordinates under bitmap fills.
 #include "jpeg/trace.h"
+#include "player/character_index.h"
 #include "player/display_object.h"
 #include "swf/bitmaps.h"
 #include "swf/shape.h"
@@ -111,7 +112,8 @@ void stDisplayObject::AddShape(IDirect3DDevice8*, const stMatrix44& matrix,
     ++count;
   };
 
-  for (const stShapeRecordBase* r = shape.Shapes.ShapeRecords; r != nullptr; r = r->Next) {
+  const stShapeRecordBase* r = shape.Shapes.ShapeRecords;
+  for (; r != nullptr && !dropped; r = r->Next) {
     if (const auto* change = dynamic_cast<const stShapeRecordType1*>(r)) {
       float x = penX, y = penY;
       if (change->StateMoveTo) {
@@ -138,6 +140,30 @@ void stDisplayObject::AddShape(IDirect3DDevice8*, const stMatrix44& matrix,
     // The end record adds nothing.
   }
   if (dropped) {
+    // Past the points kept, the records can only change which bitmap the
+    // instance shows: the last bitmap fill among them that names a bitmap
+    // of the movie. That is the same for every placement of the shape, so
+    // it is found once per shape and movie; a movie that places a huge
+    // shape many times costs one walk of it, not one per placement.
+    const auto lastBitmap = [&]() -> const stTagNode* {
+      BitmapMapping tail;
+      for (const stShapeRecordBase* t = r; t != nullptr; t = t->Next) {
+        if (t->RecordType != 1) continue;
+        const auto& change = static_cast<const stShapeRecordType1&>(*t);
+        if (const stFillStyle* fill = SelectedFill(change, shape.Shapes.FillStyles)) {
+          SelectFill(*fill, tail);
+        }
+      }
+      return tail.active ? tail.bitmap : nullptr;
+    };
+    const stTagNode* bitmap = g_pCharacterIndex != nullptr && g_pCurrentMovie != nullptr &&
+                                      g_pCharacterIndex->Covers(g_pCurrentMovie->Tags)
+                                  ? g_pCharacterIndex->ShapeTail(&shape, lastBitmap)
+                                  : lastBitmap();
+    if (bitmap != nullptr) {
+      mapping.active = true;
+      mapping.bitmap = bitmap;
+    }
     dprintf("\tAddShape: shape %d has more than %d points; the rest are dropped\n",
             shape.CharacterID, kMaxShapePoints);
   }
