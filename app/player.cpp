@@ -1,6 +1,7 @@
 #include "app/player.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "app/shell.h"
 #include "platform/services.h"
@@ -15,13 +16,31 @@ stSWFPlayer::stSWFPlayer() { root.Reset(); }
 stSWFPlayer::~stSWFPlayer() { Clear(); }
 
 bool stSWFPlayer::Load(IDirect3DDevice8* device, const char* path) {
+  return LoadWith(device, [path](stSWFHeader& header, stLoadReport& report) {
+    errno = 0;
+    const int result = path != nullptr ? ReadSWFFile(path, header, &report) : 2;
+    return std::pair{result, result == 2 ? (path != nullptr ? errno : ENOENT) : 0};
+  });
+}
+
+bool stSWFPlayer::LoadMemory(IDirect3DDevice8* device, const uint8_t* data, size_t size) {
+  return LoadWith(device, [data, size](stSWFHeader& header, stLoadReport& report) {
+    static const uint8_t kNothing = 0;
+    return std::pair{ReadSWFMemory(data != nullptr ? data : &kNothing, data != nullptr ? size : 0,
+                                   header, &report),
+                     0};
+  });
+}
+
+bool stSWFPlayer::LoadWith(IDirect3DDevice8* device,
+                           const std::function<std::pair<int, int>(stSWFHeader&, stLoadReport&)>& read) {
   Clear();
 
   movie = new stSWFHeader();
   lastReport = stLoadReport{};
-  errno = 0;
-  lastReadResult = path != nullptr ? ReadSWFFile(path, *movie, &lastReport) : 2;
-  lastReadErrno = lastReadResult == 2 ? (path != nullptr ? errno : ENOENT) : 0;
+  const auto [result, error] = read(*movie, lastReport);
+  lastReadResult = result;
+  lastReadErrno = error;
 
   BuildTextureTable(device);
 

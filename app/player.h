@@ -1,6 +1,10 @@
 #pragma once
 // The player object: the loaded movie and the root of its display tree.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "player/character_index.h"
 #include "player/display_object.h"
@@ -32,6 +36,9 @@ struct stSWFPlayer {
   // play its top-level list. Always true: an unreadable or unknown file
   // leaves an empty movie that plays nothing; lastReadResult says why.
   bool Load(IDirect3DDevice8* device, const char* path);
+  // The same from the bytes of a whole file held in memory (the caller keeps
+  // them; nothing points into them afterwards). lastReadResult is 0, 1 or 3.
+  bool LoadMemory(IDirect3DDevice8* device, const uint8_t* data, size_t size);
   // Releases the display tree, the movie and the textures. Always true.
   bool Clear();
   // One texture per JPEG bitmap of the movie's top-level list; false when
@@ -45,6 +52,12 @@ struct stSWFPlayer {
   void ResetStepTimer();
 
   stStepTimer stepTimer;
+
+ private:
+  // Load's steps around a reader that fills the movie and the report and
+  // gives ReadSWFFile's result and the errno that goes with it.
+  bool LoadWith(IDirect3DDevice8* device,
+                const std::function<std::pair<int, int>(stSWFHeader&, stLoadReport&)>& read);
 };
 
 extern stSWFPlayer g_player;
