@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libpng-dev libsdl2-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev mate-backgrounds
+  clang libclang-rt-14-dev llvm-14
   libx11-dev xvfb xdotool xauth
 )
 

@@ -1,0 +1,23 @@
+#pragma once
+// What each fuzz target does with one input. The libFuzzer targets call
+// these, and the regression replay in the normal test run feeds every saved
+// input to the very same functions, so a fixed finding stays fixed.
+#include <cstddef>
+#include <cstdint>
+
+// Loads the bytes as a whole movie file, builds its textures on a small
+// offscreen device, plays and draws kFuzzFrames frames and clears.
+inline constexpr int kFuzzFrames = 40;
+inline constexpr int kFuzzFrameWidth = 64;
+inline constexpr int kFuzzFrameHeight = 48;
+void FuzzMovie(const uint8_t* data, size_t size);
+
+// Decodes the bytes as a JPEG stream, by the fast and by the plain path,
+// as the movie reader would (claims it refuses are not decoded); the two
+// must agree. Frames of more than kFuzzMaxJPEGPixels are skipped.
+inline constexpr long long kFuzzMaxJPEGPixels = 1 << 18;
+void FuzzJPEG(const uint8_t* data, size_t size);
+
+// Reads the bytes as one DefineShape body; a body read without damage must
+// write back to bytes that read to the same record.
+void FuzzShape(const uint8_t* data, size_t size);

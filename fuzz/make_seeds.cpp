@@ -1,0 +1,149 @@
+// Writes the seed corpora of the fuzz targets: small movies made with the
+// movie writer (shapes, sprites, nesting, bitmaps with and without alpha,
+// removals, labels, "CWS"), JPEG streams encoded with libjpeg in every
+// sampling the decoder takes, and DefineShape bodies. Seeds are generated
+// rather than kept in the repository.
+//
+// Usage: make_seeds OUTPUT_DIR   (makes OUTPUT_DIR/{movie,jpeg,shape}/)
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "swf/writer.h"
+#include "tools/jpeg_encode/jpeg_encode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Save(const fs::path& dir, const std::string& name, const Bytes& bytes) {
+  std::ofstream out(dir / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::vector<uint8_t> Picture(int w, int h, int seed) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      state = state * 1664525u + 1013904223u;
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<uint8_t>(x * 255 / (w > 1 ? w - 1 : 1));
+      p[1] = static_cast<uint8_t>(y * 255 / (h > 1 ? h - 1 : 1));
+      p[2] = static_cast<uint8_t>((state >> 24) & 0xC0);
+    }
+  }
+  return rgb;
+}
+
+Bytes Jpeg(int w, int h, int hs, int vs, int quality = 75) {
+  return EncodeJPEG(Picture(w, h, w * 31 + h), w, h, quality, hs, vs);
+}
+
+std::unique_ptr<stDefineShape> Square(uint16_t id, int size, int fill, bool curve) {
+  ShapeBuilder b;
+  const int style = fill > 0 ? b.BitmapFill(fill, MakeScaleTranslate(20.0f, 20.0f, 0, 0))
+                             : b.SolidFill(0x336699FF);
+  const int line = b.LineStyle(20, 0xFF0000FF);
+  b.Change(true, 0, 0, -1, style, line).Line(size, 0).Line(0, size);
+  if (curve) {
+    b.Curve(-size / 2, size / 2, -size / 2, -size / 2);
+  } else {
+    b.Line(-size, 0);
+  }
+  b.Line(0, -size);
+  return b.Build(id, MakeRect(0, size, 0, size));
+}
+
+MovieWriter Movie() {
+  MovieWriter m;
+  m.FrameSize = MakeRect(0, 64 * 20, 0, 48 * 20);
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_seeds OUTPUT_DIR\n";
+    return 2;
+  }
+  const fs::path root = argv[1];
+  for (const char* t : {"movie", "jpeg", "shape"}) fs::create_directories(root / t);
+  bool ok = true;
+
+  // --- JPEG streams ---
+  const Bytes small = Jpeg(16, 16, 1, 1);
+  ok &= Save(root / "jpeg", "444-16x16.jpg", small);
+  ok &= Save(root / "jpeg", "420-24x17.jpg", Jpeg(24, 17, 2, 2));
+  ok &= Save(root / "jpeg", "422-33x8.jpg", Jpeg(33, 8, 2, 1));
+  ok &= Save(root / "jpeg", "440-9x31.jpg", Jpeg(9, 31, 1, 2));
+  ok &= Save(root / "jpeg", "420-1x1.jpg", Jpeg(1, 1, 2, 2));
+  ok &= Save(root / "jpeg", "444-40x24-q100.jpg", Jpeg(40, 24, 1, 1, 100));
+  ok &= Save(root / "jpeg", "420-48x48-q10.jpg", Jpeg(48, 48, 2, 2, 10));
+
+  // --- DefineShape bodies ---
+  ok &= Save(root / "shape", "solid-square.bin", WriteDefineShape(*Square(1, 400, 0, false)));
+  ok &= Save(root / "shape", "bitmap-curve.bin", WriteDefineShape(*Square(2, 900, 7, true)));
+  {
+    ShapeBuilder b;
+    const int a = b.SolidFill(0xFFFFFFFF);
+    const int c = b.SolidFill(0x00FF0080);
+    b.Change(true, -300, -300, a, c).Line(600, 0).Curve(100, 300, -100, 300).Line(-600, 0);
+    b.Change(true, 50, 50, c, -1, -1).Line(10, 10).Line(-10, 0);
+    ok &= Save(root / "shape", "two-fills.bin", b.Body(3, MakeRect(-300, 400, -300, 300)));
+  }
+
+  // --- Movies ---
+  {
+    MovieWriter m = Movie();
+    m.Tags.Tag(9, WriteSetBackgroundColor(10, 20, 30)).Shape(*Square(1, 400, 0, false));
+    m.Tags.Place(MakePlace(1, 1, MakeTranslate(100, 100))).ShowFrame();
+    m.Tags.Place(MakeMove(1, MakeMatrix(1.5f, 0.5f, 0.25f, -0.25f, 200, 150))).ShowFrame();
+    m.Tags.Place(MakeMoveCX(1, MakeCXForm(128, 256, 64, 200, 10, -10, 0, 0))).ShowFrame();
+    m.Tags.Remove(1).ShowFrame().End();
+    ok &= Save(root / "movie", "shape-move-remove.swf", m.Finish());
+    ok &= Save(root / "movie", "shape-move-remove-cws.swf", m.Finish(true));
+  }
+  {
+    MovieWriter m = Movie();
+    m.Tags.Tag(21, WriteDefineBitsJPEG2(1, small));
+    std::vector<uint8_t> alpha(16 * 16);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<uint8_t>(i);
+    m.Tags.Tag(35, WriteDefineBitsJPEG3(2, Jpeg(16, 16, 2, 2), alpha));
+    m.Tags.Shape(*Square(3, 320, 1, false)).Shape(*Square(4, 320, 2, true));
+    m.Tags.Place(MakePlace(1, 3)).Place(MakePlace(2, 4, MakeTranslate(400, 200))).ShowFrame();
+    m.Tags.Place(MakeMove(2, MakeScaleTranslate(2.0f, 0.5f, 0, 0))).ShowFrame().End();
+    ok &= Save(root / "movie", "bitmaps.swf", m.Finish());
+  }
+  {
+    // Sprites inside sprites, a label, a sprite that removes its own child.
+    TagListWriter inner;
+    inner.Place(MakePlace(1, 1)).ShowFrame().Remove(1).ShowFrame().End();
+    TagListWriter outer;
+    outer.Place(MakePlace(1, 2, MakeTranslate(40, 40))).Tag(43, WriteFrameLabel("spin")).ShowFrame();
+    outer.Place(MakeMove(1, MakeMatrix(0.7f, 0.7f, 0.7f, -0.7f, 0, 0))).ShowFrame().End();
+    MovieWriter m = Movie();
+    m.Tags.Shape(*Square(1, 200, 0, true)).Sprite(2, inner).Sprite(3, outer);
+    m.Tags.Place(MakePlace(1, 3)).Place(MakePlace(2, 3, MakeTranslate(300, 300))).ShowFrame();
+    m.Tags.ShowFrame().Remove(2).ShowFrame().End();
+    ok &= Save(root / "movie", "nested-sprites.swf", m.Finish());
+  }
+  {
+    // A damaged movie: a placement of an undefined id, a tag whose length
+    // runs past the end.
+    MovieWriter m = Movie();
+    m.Tags.Place(MakePlace(1, 99)).ShowFrame();
+    m.Tags.Raw({0xBF, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x02});
+    ok &= Save(root / "movie", "damaged.swf", m.Finish());
+  }
+  if (!ok) {
+    std::cerr << "make_seeds: cannot write under '" << root.string() << "'\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,220 @@
+// The hostile set: each movie is loaded, drawn and played, dumped, extracted
+// and rendered through the command line, in a child process of its own so
+// that a crash, a hang or runaway memory is a failure of that case alone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/movie_json.h"
+#include "entry_points.h"
+#include "hostile_movies.h"
+#include "isolated_run.h"
+#include "swf/container.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Memory any case may use beyond what its movie holds: the device, the
+// players' tables, the command line's documents.
+constexpr long long kBaseMemory = 160ll << 20;
+// Wall time per case; generous for sanitizer builds on a busy machine.
+constexpr double kCaseSeconds = 60.0;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool IsMovieSignature(const Bytes& file) {
+  return file.size() >= 3 && (file[1] == 'W' && file[2] == 'S') && (file[0] == 'F' || file[0] == 'C');
+}
+
+// Runs swfview with the arguments and its stderr caught; returns the exit
+// code and leaves what it printed in `errors`.
+int RunCommand(std::vector<std::string> args, const fs::path& errorFile, std::string& errors) {
+  args.insert(args.begin(), "swfview");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  std::FILE* sink = std::fopen(errorFile.c_str(), "w");
+  dup2(fileno(sink), STDERR_FILENO);
+  const int code = RunSwfview(static_cast<int>(argv.size()), argv.data());
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::fclose(sink);
+  errors = Slurp(errorFile);
+  return code;
+}
+
+// The command line on the file: a movie is dumped (both ways), extracted and
+// rendered with exit 0 and a warning when damaged; anything else exits 2
+// with one line. Returns a description of what went wrong, or "".
+std::string CheckCommandLine(const HostileCase& c, const fs::path& dir) {
+  const fs::path movie = dir / "movie.swf";
+  WriteFile(movie, c.file);
+  const bool isMovie = IsMovieSignature(c.file);
+  const std::vector<std::vector<std::string>> commands = {
+      {"--dump", movie.string()},
+      {"--dump-json", movie.string()},
+      {"--extract", (dir / "bitmaps").string(), movie.string()},
+      {"--render", (dir / "frames").string(), "--frames", "3", "--size", "32x24", movie.string()},
+  };
+  for (const auto& command : commands) {
+    std::string errors;
+    const int code = RunCommand(command, dir / "stderr.txt", errors);
+    // --extract exits 3 when some bitmap could not be written (one that
+    // does not decode); it still writes the others.
+    const int wanted = isMovie ? 0 : 2;
+    const bool partial = command[0] == "--extract" && isMovie && code == 3;
+    if (code != wanted && !partial) {
+      return command[0] + " exited with " + std::to_string(code) + ": " + errors;
+    }
+    if (!isMovie && std::count(errors.begin(), errors.end(), '\n') != 1) {
+      return command[0] + " did not say in one line why: " + errors;
+    }
+    if (isMovie && !c.expect.empty() && c.expect != "*" && errors.find(c.expect) == std::string::npos) {
+      return command[0] + " did not warn about '" + c.expect + "': " + errors;
+    }
+  }
+  if (isMovie && !fs::exists(dir / "frames" / "frame-00003.png")) return "--render wrote no frame 3";
+  return "";
+}
+
+// What the child does with one case: read it and check the report, play it
+// as the fuzz target does, then the command line on small files.
+int RunCase(const HostileCase& c) {
+  {
+    stSWFHeader movie;
+    stLoadReport report;
+    ReadSWFMemory(c.file.data(), c.file.size(), movie, &report);
+    const std::string said = report.What + " | " + report.Limit;
+    if (c.expect == "*" && !report.Damaged && !report.LimitReached) {
+      std::fprintf(stderr, "no damage reported\n");
+      return 10;
+    }
+    if (!c.expect.empty() && c.expect != "*" && said.find(c.expect) == std::string::npos) {
+      std::fprintf(stderr, "report says '%s', not '%s'\n", said.c_str(), c.expect.c_str());
+      return 11;
+    }
+  }
+  FuzzMovie(c.file.data(), c.file.size());
+  // Files that hold millions of tags are read and played above; their
+  // dumps would only measure the JSON library.
+  if (c.file.size() < (1u << 20)) {
+    char pattern[] = "/tmp/swfview-hostile-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 12;
+    const std::string failure = CheckCommandLine(c, pattern);
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "%s\n", failure.c_str());
+      return 13;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Cases print as their names.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+namespace {
+
+class HostileMovieTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileMovieTest, FinishesWithinBoundedTimeAndMemory) {
+  const HostileCase& c = GetParam();
+  const IsolatedResult r = RunIsolated([&] { return RunCase(c); }, kCaseSeconds);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << c.name << " " << r.Describe();
+  if (!UnderAddressSanitizer()) {
+    EXPECT_LE(r.peakGrowthKb * 1024, kBaseMemory + 3 * c.heldBytes) << c.name << " " << r.Describe();
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
+  std::string name;
+  bool upper = true;
+  for (char ch : info.param.name) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Set, HostileMovieTest, ::testing::ValuesIn(HostileMovies()), CaseName);
+
+// Reads, dumps and plays one file from an exact-size buffer, so that the
+// sanitizers see any read past its end.
+void ReadDumpAndPlay(const Bytes& file) {
+  const Bytes exact(file.begin(), file.end());
+  stSWFHeader movie;
+  stLoadReport report;
+  ReadSWFMemory(exact.data(), exact.size(), movie, &report);
+  (void)MovieToJson(movie).dump();
+  FuzzMovie(exact.data(), exact.size());
+}
+
+TEST(HostileTruncations, EveryPrefixOfASmallMovieReadsAndPlays) {
+  const Bytes whole = SmallMovie();
+  const IsolatedResult r = RunIsolated(
+      [&] {
+        for (size_t n = 0; n <= whole.size(); ++n) {
+          ReadDumpAndPlay(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+        }
+        return 0;
+      },
+      kCaseSeconds);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe();
+}
+
+TEST(HostileBitFlips, ShowcaseMovieWithRandomBitsFlippedReadsAndPlays) {
+  const std::string text = Slurp(fs::path(SWFVIEW_SOURCE_DIR) / "media" / "explode.swf");
+  const Bytes cws(text.begin(), text.end());
+  ASSERT_GT(cws.size(), 100u);
+  const Bytes fws = Uncompressed(cws);
+  const IsolatedResult r = RunIsolated(
+      [&] {
+        std::mt19937 random(20240601);
+        for (int variant = 0; variant < 48; ++variant) {
+          // Most flips go into the plain body, where they reach the tags;
+          // some into the compressed one, where they break the stream.
+          Bytes file = variant % 6 == 5 ? cws : fws;
+          const int flips = 1 + variant % 16;
+          for (int i = 0; i < flips; ++i) {
+            const size_t at = 8 + random() % (file.size() - 8);
+            file[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+          }
+          ReadDumpAndPlay(file);
+        }
+        return 0;
+      },
+      kCaseSeconds * 3);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe();
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "isolated_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SWFVIEW_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWFVIEW_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SWFVIEW_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+long long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+std::string IsolatedResult::Describe() const {
+  std::ostringstream out;
+  if (timedOut) {
+    out << "did not finish within the time limit";
+  } else if (!exited) {
+    out << "was ended by signal " << signal;
+  } else {
+    out << "exited with " << exitCode;
+  }
+  out << " after " << seconds << " s, peak memory growth " << peakGrowthKb / 1024 << " MiB";
+  return out.str();
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
+IsolatedResult RunIsolated(const std::function<int()>& work, double timeLimitSeconds) {
+  IsolatedResult result;
+  std::fflush(nullptr);
+  const long long residentAtFork = ResidentKb();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    int code = work();
+    std::fflush(nullptr);
+#ifdef SWFVIEW_LEAK_CHECK
+    // _exit skips the exit-time leak check; run it here.
+    if (code == 0 && __lsan_do_recoverable_leak_check() != 0) code = kLeakExitCode;
+#endif
+    _exit(code);
+  }
+  if (pid < 0) return result;
+
+  int status = 0;
+  rusage usage{};
+  for (;;) {
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (done == pid) break;
+    if (result.seconds > timeLimitSeconds) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      result.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  result.peakGrowthKb = usage.ru_maxrss - residentAtFork;
+  if (!result.timedOut && WIFEXITED(status)) {
+    result.exited = true;
+    result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
