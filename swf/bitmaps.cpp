@@ -57,29 +57,20 @@ bool PeekJPEGFrameSize(const uint8_t* data, long long length, long long& width, 
   }
 }
 
-struct RgbBuffer {
-  unsigned char* data = nullptr;
-  ~RgbBuffer() { delete[] data; }
-};
-
-// Decodes the JPEG stream and packs its pixels as RRGGBBAA with alpha 255.
-// A stream that does not decode, or pixels that cannot be allocated, leave
-// the image empty.
+// Decodes the JPEG stream straight into packed RRGGBBAA pixels with alpha
+// 255 (the decoder's RGB values, without an RGB buffer in between). A
+// stream that does not decode, or pixels that cannot be allocated, leave the
+// image empty.
 template <typename Record>
 void DecodeInto(Record& record, const uint8_t* jpeg, long long length) {
-  RgbBuffer rgb;
+  uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
   const int streamLength = static_cast<int>(std::min<long long>(length, INT32_MAX));
-  DecodeJPEG(jpeg, streamLength, &rgb.data, &width, &height);
-  if (rgb.data == nullptr || width <= 0 || height <= 0) return;
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  uint32_t* pixels = new (std::nothrow) uint32_t[count];
-  if (pixels == nullptr) return;
-  for (size_t i = 0; i < count; ++i) {
-    const unsigned char* p = rgb.data + i * 3;
-    pixels[i] = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                (static_cast<uint32_t>(p[2]) << 8) | 0xFFu;
+  DecodeJPEGToRGBA(jpeg, streamLength, &pixels, &width, &height);
+  if (pixels == nullptr || width <= 0 || height <= 0) {
+    delete[] pixels;
+    return;
   }
   record.Pixels = pixels;
   record.Width = width;
