@@ -42,6 +42,38 @@ inline void AANButterfly(const T* x, T* out) {
   out[3] = e3 - o4;
 }
 
+// The butterfly when x_4 to x_7 are zero: the same operations with every
+// addition or subtraction of a zero left out. Leaving one out gives the
+// same value, and a zero's sign never matters here: no operation of the
+// transform divides or compares, so a zero of either sign leads to the same
+// samples.
+template <typename T>
+inline void AANButterflyFirstFour(const T* x, T* out) {
+  const T sqrt2(kIDCTSqrt2), k1847(kIDCT1847), k1082(kIDCT1082), k2613(kIDCT2613);
+  // Even part: t10 = t11 = x0, t13 = x2, t12 = x2 * sqrt2 - x2.
+  const T t12 = x[2] * sqrt2 - x[2];
+  const T e0 = x[0] + x[2];
+  const T e3 = x[0] - x[2];
+  const T e1 = x[0] + t12;
+  const T e2 = x[0] - t12;
+  // Odd part: z13 = x3, z10 = -x3, z11 = z12 = x1; so z10 + z12 and
+  // z11 - z13 are both x1 - x3, and z5 - k2613 * z10 is z5 + k2613 * x3.
+  const T d13 = x[1] - x[3];
+  const T o7 = x[1] + x[3];
+  const T z5 = d13 * k1847;
+  const T o6 = (z5 + k2613 * x[3]) - o7;
+  const T o5 = d13 * sqrt2 - o6;
+  const T o4 = (k1082 * x[1] - z5) + o5;
+  out[0] = e0 + o7;
+  out[7] = e0 - o7;
+  out[1] = e1 + o6;
+  out[6] = e1 - o6;
+  out[2] = e2 + o5;
+  out[5] = e2 - o5;
+  out[4] = e3 + o4;
+  out[3] = e3 - o4;
+}
+
 // One row-pass output to a sample: truncate toward zero, add 4, shift
 // right by 3 (rounding toward minus infinity), add 128, clamp to 0..255.
 // Values this far outside the sample range clamp anyway; limiting them

@@ -199,43 +199,83 @@ inline void StoreRGBA(const Channels& c, unsigned char* out) {
 
 void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* destination,
                     int stride) {
-  F8 x[8], out[8];
+  __m128i rows[8];
 #pragma GCC unroll 8
-  for (int r = 0; r < 8; ++r) {
-    const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * r));
-    x[r] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(row)),
-                         _mm256_loadu_ps(quant + 8 * r));
-  }
+  for (int r = 0; r < 8; ++r) rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * r));
+  // Which quarter-blocks hold only zeros: rows 4 to 7, and columns 4 to 7.
+  const __m128i lowerRows =
+      _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
+  const __m128i anyRow = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(rows[0], rows[1]), _mm_or_si128(rows[2], rows[3])), lowerRows);
+  const bool lowerRowsZero = _mm_testz_si128(lowerRows, lowerRows);
+  const bool rightColumnsZero = _mm_testz_si128(anyRow, _mm_set_epi64x(-1, 0));
+
   // Column pass: lane c of x[r] is row r, column c. A column whose rows 1
   // to 7 are zero comes out of the butterfly as its dequantized DC in every
-  // row, exactly what the scalar shortcut writes.
-  AANButterfly(x, out);
+  // row, exactly what the scalar shortcut writes. Zero rows 4 to 7 dequantize
+  // to zeros, which the shorter butterfly leaves out.
+  F8 x[8], out[8];
+  const int dequantized = lowerRowsZero ? 4 : 8;
+  for (int r = 0; r < dequantized; ++r)
+    x[r] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(rows[r])),
+                         _mm256_loadu_ps(quant + 8 * r));
+  if (lowerRowsZero)
+    AANButterflyFirstFour(x, out);
+  else
+    AANButterfly(x, out);
   __m256 lanes[8];
 #pragma GCC unroll 8
   for (int r = 0; r < 8; ++r) lanes[r] = out[r].v;
   Transpose8x8(lanes);
 #pragma GCC unroll 8
   for (int k = 0; k < 8; ++k) x[k] = lanes[k];
-  // Row pass: lane r of x[k] is workspace row r, column k.
-  AANButterfly(x, out);
+  // Row pass: lane r of x[k] is workspace row r, column k. Zero coefficient
+  // columns 4 to 7 leave zero workspace columns.
+  if (rightColumnsZero)
+    AANButterflyFirstFour(x, out);
+  else
+    AANButterfly(x, out);
+
+  // Descale: ((p + 4) >> 3) + 128 is (p + 1028) >> 3. Only the upper limit
+  // is needed: below -2^31 the conversion gives INT_MIN, which saturates to
+  // 0 just as the limited value does.
   const __m256 upper = _mm256_set1_ps(kDescaleLimit);
-  const __m256 lower = _mm256_set1_ps(-kDescaleLimit);
-  const __m256i four = _mm256_set1_epi32(4);
-  const __m256i level = _mm256_set1_epi32(128);
+  const __m256i bias = _mm256_set1_epi32(4 + 128 * 8);
+  __m256i s[8];
 #pragma GCC unroll 8
-  for (int k = 0; k < 8; ++k) {
-    const __m256 limited = _mm256_max_ps(_mm256_min_ps(out[k].v, upper), lower);
-    const __m256i p = _mm256_cvttps_epi32(limited);
-    const __m256i sample = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(p, four), 3), level);
-    lanes[k] = _mm256_castsi256_ps(sample);
-  }
-  Transpose8x8(lanes);
-#pragma GCC unroll 8
-  for (int r = 0; r < 8; ++r) {
-    const __m256i row = _mm256_castps_si256(lanes[r]);
-    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(row), _mm256_extracti128_si256(row, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + r * stride), _mm_packus_epi16(words, words));
-  }
+  for (int k = 0; k < 8; ++k)
+    s[k] = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_min_ps(out[k].v, upper)), bias), 3);
+  // Lane r of s[k] is the sample at row r, column k. Packing (with the
+  // clamp to 0..255) gives, in each 128-bit lane, byte 4k + r for rows 0-3
+  // (low lane) or 4-7 (high lane) and columns 0-3 (left) or 4-7 (right).
+  const __m256i left = _mm256_packus_epi16(_mm256_packs_epi32(s[0], s[1]), _mm256_packs_epi32(s[2], s[3]));
+  const __m256i right = _mm256_packus_epi16(_mm256_packs_epi32(s[4], s[5]), _mm256_packs_epi32(s[6], s[7]));
+  // Transposed to byte 4r + k: one 32-bit word a row.
+  const __m256i transpose = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                             0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m256i l = _mm256_shuffle_epi8(left, transpose);
+  const __m256i rt = _mm256_shuffle_epi8(right, transpose);
+  const __m256i rows01 = _mm256_unpacklo_epi32(l, rt);  // rows 0, 1 | 4, 5
+  const __m256i rows23 = _mm256_unpackhi_epi32(l, rt);  // rows 2, 3 | 6, 7
+  const __m128i r01 = _mm256_castsi256_si128(rows01);
+  const __m128i r45 = _mm256_extracti128_si256(rows01, 1);
+  const __m128i r23 = _mm256_castsi256_si128(rows23);
+  const __m128i r67 = _mm256_extracti128_si256(rows23, 1);
+  auto storeLow = [&](int r, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + r * stride), v);
+  };
+  auto storeHigh = [&](int r, __m128i v) {
+    _mm_storeh_pd(reinterpret_cast<double*>(destination + r * stride), _mm_castsi128_pd(v));
+  };
+  storeLow(0, r01);
+  storeHigh(1, r01);
+  storeLow(2, r23);
+  storeHigh(3, r23);
+  storeLow(4, r45);
+  storeHigh(5, r45);
+  storeLow(6, r67);
+  storeHigh(7, r67);
 }
 
 void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,

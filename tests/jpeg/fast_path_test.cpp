@@ -76,33 +76,52 @@ TEST(JpegFastTables, LookupGivesTheFirstMatchingLengthOrNothing) {
   }
 }
 
-TEST_P(JpegKernels, InverseDCTGivesThePlainSamples) {
-  std::mt19937 random(9);
-  for (int trial = 0; trial < 3000; ++trial) {
-    unsigned char zigzagQuant[64];
-    for (unsigned char& q : zigzagQuant) q = static_cast<unsigned char>(random() % 256);
-    float quant[64];
-    BuildQuantTable(quant, zigzagQuant);
-    stJPEGComponent component{};
-    component.quantTable = quant;
-    const int kind = trial % 4;
-    const int nonZero = kind == 0 ? 0 : kind == 1 ? 3 : kind == 2 ? 12 : 64;
-    for (int i = 0; i < nonZero; ++i) {
-      // Small values mostly, extremes sometimes.
-      const int value = trial % 7 == 0 ? static_cast<int>(random() % 65536) - 32768
-                                       : static_cast<int>(random() % 61) - 30;
-      component.coef[random() % 64] = static_cast<int16_t>(value);
-    }
-    component.coef[0] = static_cast<int16_t>(static_cast<int>(random() % 2001) - 1000);
-    bool dcOnly = true;
-    for (int i = 1; i < 64; ++i) dcOnly = dcOnly && component.coef[i] == 0;
+// Where a block's nonzero coefficients may lie: the inverse DCT has shorter
+// forms for blocks whose rows 4 to 7 or columns 4 to 7 are zero.
+struct CoefficientRegion {
+  const char* name;
+  int rows, columns;
+};
 
-    unsigned char expected[16 * 8], actual[16 * 8];
-    std::fill(std::begin(expected), std::end(expected), 7);
-    std::fill(std::begin(actual), std::end(actual), 7);
-    InverseDCT(&component, expected + 3, 16);
-    InverseDCTFast(&component, actual + 3, 16, dcOnly);
-    ASSERT_TRUE(std::equal(std::begin(expected), std::end(expected), actual)) << "trial " << trial;
+TEST_P(JpegKernels, InverseDCTGivesThePlainSamples) {
+  const CoefficientRegion regions[] = {
+      {"anywhere", 8, 8},       {"in the top four rows", 4, 8}, {"in the left four columns", 8, 4},
+      {"in the top left quarter", 4, 4}, {"in the first row", 1, 8},  {"in the first column", 8, 1},
+      {"in rows 0 to 4", 5, 8}, {"in columns 0 to 4", 8, 5}};
+  std::mt19937 random(9);
+  for (const CoefficientRegion& region : regions) {
+    for (int trial = 0; trial < 1500; ++trial) {
+      unsigned char zigzagQuant[64];
+      // Zero quantizers now and then: a negative coefficient times zero is
+      // a negative zero.
+      for (unsigned char& q : zigzagQuant)
+        q = static_cast<unsigned char>(trial % 5 == 0 && random() % 3 == 0 ? 0 : random() % 256);
+      float quant[64];
+      BuildQuantTable(quant, zigzagQuant);
+      stJPEGComponent component{};
+      component.quantTable = quant;
+      const int kind = trial % 4;
+      const int nonZero = kind == 0 ? 0 : kind == 1 ? 3 : kind == 2 ? 12 : 64;
+      for (int i = 0; i < nonZero; ++i) {
+        // Small values mostly, extremes sometimes.
+        const int value = trial % 7 == 0 ? static_cast<int>(random() % 65536) - 32768
+                                         : static_cast<int>(random() % 61) - 30;
+        const int row = static_cast<int>(random() % region.rows);
+        const int column = static_cast<int>(random() % region.columns);
+        component.coef[8 * row + column] = static_cast<int16_t>(value);
+      }
+      component.coef[0] = static_cast<int16_t>(static_cast<int>(random() % 2001) - 1000);
+      bool dcOnly = true;
+      for (int i = 1; i < 64; ++i) dcOnly = dcOnly && component.coef[i] == 0;
+
+      unsigned char expected[16 * 8], actual[16 * 8];
+      std::fill(std::begin(expected), std::end(expected), 7);
+      std::fill(std::begin(actual), std::end(actual), 7);
+      InverseDCT(&component, expected + 3, 16);
+      InverseDCTFast(&component, actual + 3, 16, dcOnly);
+      ASSERT_TRUE(std::equal(std::begin(expected), std::end(expected), actual))
+          << "coefficients " << region.name << ", trial " << trial;
+    }
   }
 }
 
