@@ -2,8 +2,8 @@
 // entropy-coded bytes with every stuffed zero after 0xFF dropped, then zero
 // bits for ever) and applies the same rules as DecodeBlock, so it gives
 // exactly the same coefficients; only the bookkeeping differs:
-// - the bit buffer holds up to 64 bits and is refilled several bytes at a
-//   time;
+// - the bit buffer holds up to 64 bits, the next bit at the top, and is
+//   refilled several bytes at a time;
 // - a Huffman code is resolved with one lookup of kLookupBits bits, taking
 //   the first length that matches, exactly as the length-by-length search
 //   does; longer codes fall back to that search for lengths above
@@ -13,6 +13,10 @@
 
 #include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "jpeg/decoder.h"
 #include "jpeg/entropy_rules.h"
@@ -28,17 +32,21 @@ constexpr struct NaturalOrder {
   }
 } kNaturalOrder;
 
+// The bit sequence's next `count` bits stand at the top of `bits`, most
+// significant first; the bits below them are zero.
 struct stBitReader {
   const unsigned char* pos;
   const unsigned char* end;
-  uint64_t buffer;  // the low `count` bits are unread; bits above are stale
+  uint64_t bits;
   int count;
   int padBits;  // as stJPEGDecoder::padBits
 };
 
 // Appends bytes of the bit sequence (the data bytes with stuffed zeros
 // dropped, then zeros past the end) until at least 57 bits are held.
-__attribute__((noinline)) void RefillSlowly(stBitReader& reader) {
+// Takes and returns the reader by value, so that the caller's copy can stay
+// in registers.
+__attribute__((noinline)) stBitReader RefillSlowly(stBitReader reader) {
   while (reader.count <= 56) {
     unsigned byte = 0;
     if (reader.pos < reader.end) {
@@ -47,9 +55,10 @@ __attribute__((noinline)) void RefillSlowly(stBitReader& reader) {
     } else if (reader.padBits < kPadBitsCap) {
       reader.padBits += 8;
     }
-    reader.buffer = (reader.buffer << 8) | byte;
+    reader.bits |= static_cast<uint64_t>(byte) << (56 - reader.count);
     reader.count += 8;
   }
+  return reader;
 }
 
 inline bool HasNoFF(uint64_t word) {
@@ -57,8 +66,8 @@ inline bool HasNoFF(uint64_t word) {
   return ((inverted - 0x0101010101010101ULL) & ~inverted & 0x8080808080808080ULL) == 0;
 }
 
-// Brings the buffer (holding fewer than 32 bits) to at least 57 bits: a
-// whole word at once when the next 8 bytes hold no 0xFF.
+// Brings the buffer (holding fewer than 32 bits) to at least 57 bits: whole
+// bytes from one 8-byte load when the next 8 bytes hold no 0xFF.
 inline void Refill(stBitReader& reader) {
   if (reader.end - reader.pos >= 8) {
     uint64_t word;
@@ -66,31 +75,38 @@ inline void Refill(stBitReader& reader) {
     word = __builtin_bswap64(word);
     if (HasNoFF(word)) {
       const int bytes = (63 - reader.count) >> 3;  // 4 to 7
-      reader.buffer = (reader.buffer << (8 * bytes)) | (word >> (64 - 8 * bytes));
-      reader.count += 8 * bytes;
+      const int kept = 8 * bytes;
+      reader.bits |= (word >> (64 - kept) << (64 - kept)) >> reader.count;
+      reader.count += kept;
       reader.pos += bytes;
       return;
     }
   }
-  RefillSlowly(reader);
+  reader = RefillSlowly(reader);
 }
 
+// The next n bits (1 <= n <= count).
 inline uint32_t Peek(const stBitReader& reader, int n) {
-  return static_cast<uint32_t>(reader.buffer >> (reader.count - n)) & ((1u << n) - 1);
+  return static_cast<uint32_t>(reader.bits >> (64 - n));
+}
+
+inline void Consume(stBitReader& reader, int n) {
+  reader.bits <<= n;
+  reader.count -= n;
 }
 
 // Needs at least 16 bits in the buffer.
 inline int DecodeSymbolFast(stBitReader& reader, const stFastHuffTable& fast) {
   const unsigned entry = fast.lookup[Peek(reader, kLookupBits)];
   if (entry != 0) {
-    reader.count -= static_cast<int>(entry >> 8);
+    Consume(reader, static_cast<int>(entry >> 8));
     return static_cast<int>(entry & 0xFF);
   }
   const stHuffTable* table = fast.table;
   for (int l = kLookupBits + 1; l <= 16; ++l) {
     const uint32_t code = Peek(reader, l);
     if (table->firstCode[l] <= code && code <= table->lastCode[l]) {
-      reader.count -= l;
+      Consume(reader, l);
       return table->symbols[l * 256 + ((code - table->firstCode[l]) & 0xFF)];
     }
   }
@@ -99,22 +115,32 @@ inline int DecodeSymbolFast(stBitReader& reader, const stFastHuffTable& fast) {
 
 inline int ReceiveExtendFast(stBitReader& reader, int n) {
   const int v = static_cast<int>(Peek(reader, n));
-  reader.count -= n;
+  Consume(reader, n);
   return Extend(v, n);
 }
 
+inline void ClearCoefficients(int16_t* coef) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 8; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(coef + 8 * i), zero);
+#else
+  std::memset(coef, 0, 64 * sizeof(int16_t));
+#endif
+}
+
 // Returns true when the block has no AC coefficient other than zero.
-inline bool DecodeBlockFast(stBitReader& state, stJPEGComponent& component,
-                            const stFastHuffTable& dc, const stFastHuffTable& ac) {
-  stBitReader reader = state;  // kept in registers while the block decodes
+__attribute__((always_inline)) inline bool DecodeBlockFast(stBitReader& reader,
+                                                           stJPEGComponent& component,
+                                                           const stFastHuffTable& dc,
+                                                           const stFastHuffTable& ac) {
   int16_t* coef = component.coef;
-  std::memset(coef, 0, sizeof(component.coef));
+  ClearCoefficients(coef);
 
   if (reader.count < 32) Refill(reader);
   int difference = 0;
   const int32_t dcEntry = dc.value[Peek(reader, kLookupBits)];
   if (dcEntry != 0) {
-    reader.count -= dcEntry & kValueLengthMask;
+    Consume(reader, dcEntry & kValueLengthMask);
     difference = dcEntry >> 16;
     component.prevDC = static_cast<int16_t>(component.prevDC + difference);
     coef[0] = component.prevDC;
@@ -134,7 +160,7 @@ inline bool DecodeBlockFast(stBitReader& state, stJPEGComponent& component,
     if (reader.count < 32) Refill(reader);
     const int32_t entry = ac.value[Peek(reader, kLookupBits)];
     if (entry != 0) {
-      reader.count -= entry & kValueLengthMask;
+      Consume(reader, entry & kValueLengthMask);
       if (entry & kValueEndOfBlock) break;
       k += (entry >> kValueRunShift) & 0x0F;
       if (k > 63) break;  // the run left the block: the value is dropped
@@ -166,7 +192,6 @@ inline bool DecodeBlockFast(stBitReader& state, stJPEGComponent& component,
     dcOnly = false;
     ++k;
   }
-  state = reader;
   return dcOnly;
 }
 
@@ -266,23 +291,35 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
   const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
   const std::ptrdiff_t outStride = static_cast<std::ptrdiff_t>(width) * bytesPerPixel;
 
+  // The blocks of one MCU in decoding order: H x V luma blocks, then Cb and
+  // Cr, each with its place in the strip relative to the MCU's.
+  struct BlockSlot {
+    stJPEGComponent* component;
+    const stFastHuffTable* dc;
+    const stFastHuffTable* ac;
+    unsigned char* plane;  // the block's place in the strip's first MCU
+    int mcuStep;           // samples from one MCU to the next
+  };
+  BlockSlot slots[6];
+  int slotCount = 0;
   stJPEGComponent* components = decoder->components;
+  for (int r = 0; r < V; ++r)
+    for (int c = 0; c < H; ++c)
+      slots[slotCount++] = {&components[1], dcTables[1], acTables[1],
+                            lumaStrip + 8 * r * kStride + 8 * c, mcuWidth};
+  slots[slotCount++] = {&components[2], dcTables[2], acTables[2], cbStrip, 8};
+  slots[slotCount++] = {&components[3], dcTables[3], acTables[3], crStrip, 8};
+
   for (int y = 0; y < height; y += 8 * V) {
     const int rows = 8 * V < height - y ? 8 * V : height - y;
     for (int first = 0; first < mcuColumns; first += mcusPerStrip) {
       const int mcus = mcusPerStrip < mcuColumns - first ? mcusPerStrip : mcuColumns - first;
       for (int m = 0; m < mcus; ++m) {
-        unsigned char* luma = lumaStrip + m * mcuWidth;
-        for (int r = 0; r < V; ++r) {
-          for (int c = 0; c < H; ++c) {
-            const bool dcOnly = DecodeBlockFast(reader, components[1], *dcTables[1], *acTables[1]);
-            InverseDCTFast(&components[1], luma + 8 * r * kStride + 8 * c, kStride, dcOnly);
-          }
+        for (int b = 0; b < slotCount; ++b) {
+          const BlockSlot& slot = slots[b];
+          const bool dcOnly = DecodeBlockFast(reader, *slot.component, *slot.dc, *slot.ac);
+          InverseDCTFast(slot.component, slot.plane + m * slot.mcuStep, kStride, dcOnly);
         }
-        bool dcOnly = DecodeBlockFast(reader, components[2], *dcTables[2], *acTables[2]);
-        InverseDCTFast(&components[2], cbStrip + 8 * m, kStride, dcOnly);
-        dcOnly = DecodeBlockFast(reader, components[3], *dcTables[3], *acTables[3]);
-        InverseDCTFast(&components[3], crStrip + 8 * m, kStride, dcOnly);
       }
       const int x = first * mcuWidth;
       const int count = mcus * mcuWidth < width - x ? mcus * mcuWidth : width - x;
