@@ -195,31 +195,22 @@ inline void StoreRGBA(const Channels& c, unsigned char* out) {
   _mm256_storeu_si256(dst + 3, _mm256_permute2x128_si256(q2, q3, 0x31));
 }
 
-}  // namespace
-
-void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* destination,
-                    int stride) {
-  __m128i rows[8];
-#pragma GCC unroll 8
-  for (int r = 0; r < 8; ++r) rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * r));
-  // Which quarter-blocks hold only zeros: rows 4 to 7, and columns 4 to 7.
-  const __m128i lowerRows =
-      _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
-  const __m128i anyRow = _mm_or_si128(
-      _mm_or_si128(_mm_or_si128(rows[0], rows[1]), _mm_or_si128(rows[2], rows[3])), lowerRows);
-  const bool lowerRowsZero = _mm_testz_si128(lowerRows, lowerRows);
-  const bool rightColumnsZero = _mm_testz_si128(anyRow, _mm_set_epi64x(-1, 0));
-
+// The transform of one block whose zero quarters are known: rows 4 to 7
+// zero (kLowerRowsZero), columns 4 to 7 zero (kRightColumnsZero).
+template <bool kLowerRowsZero, bool kRightColumnsZero>
+__attribute__((always_inline)) inline void TransformBlock(const __m128i* rows, const float* quant,
+                                                          unsigned char* destination, int stride) {
   // Column pass: lane c of x[r] is row r, column c. A column whose rows 1
   // to 7 are zero comes out of the butterfly as its dequantized DC in every
   // row, exactly what the scalar shortcut writes. Zero rows 4 to 7 dequantize
   // to zeros, which the shorter butterfly leaves out.
   F8 x[8], out[8];
-  const int dequantized = lowerRowsZero ? 4 : 8;
-  for (int r = 0; r < dequantized; ++r)
+  constexpr int kDequantized = kLowerRowsZero ? 4 : 8;
+#pragma GCC unroll 8
+  for (int r = 0; r < kDequantized; ++r)
     x[r] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(rows[r])),
                          _mm256_loadu_ps(quant + 8 * r));
-  if (lowerRowsZero)
+  if constexpr (kLowerRowsZero)
     AANButterflyFirstFour(x, out);
   else
     AANButterfly(x, out);
@@ -231,7 +222,7 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
   for (int k = 0; k < 8; ++k) x[k] = lanes[k];
   // Row pass: lane r of x[k] is workspace row r, column k. Zero coefficient
   // columns 4 to 7 leave zero workspace columns.
-  if (rightColumnsZero)
+  if constexpr (kRightColumnsZero)
     AANButterflyFirstFour(x, out);
   else
     AANButterfly(x, out);
@@ -276,6 +267,34 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
   storeHigh(5, r45);
   storeLow(6, r67);
   storeHigh(7, r67);
+}
+
+}  // namespace
+
+void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* destination,
+                    int stride) {
+  __m128i rows[8];
+#pragma GCC unroll 8
+  for (int r = 0; r < 8; ++r) rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * r));
+  // Which quarter-blocks hold only zeros: rows 4 to 7, and columns 4 to 7.
+  const __m128i lowerRows =
+      _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
+  const __m128i anyRow = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(rows[0], rows[1]), _mm_or_si128(rows[2], rows[3])), lowerRows);
+  const bool lowerRowsZero = _mm_testz_si128(lowerRows, lowerRows);
+  const bool rightColumnsZero = _mm_testz_si128(anyRow, _mm_set_epi64x(-1, 0));
+
+  if (lowerRowsZero) {
+    if (rightColumnsZero)
+      TransformBlock<true, true>(rows, quant, destination, stride);
+    else
+      TransformBlock<true, false>(rows, quant, destination, stride);
+  } else {
+    if (rightColumnsZero)
+      TransformBlock<false, true>(rows, quant, destination, stride);
+    else
+      TransformBlock<false, false>(rows, quant, destination, stride);
+  }
 }
 
 void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
