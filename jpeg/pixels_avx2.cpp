@@ -297,10 +297,12 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
   }
 }
 
-void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
-                      const unsigned char* cb, const unsigned char* cr, int H, int count,
-                      unsigned char* out, long outStride, bool rgba) {
-  const int bytesPerPixel = rgba ? 4 : 3;
+namespace {
+
+template <int H, bool kRGBA>
+void ConvertLinesOf(const unsigned char* luma, int lumaStride, int lines, const unsigned char* cb,
+                    const unsigned char* cr, int count, unsigned char* out, long outStride) {
+  constexpr int kBytesPerPixel = kRGBA ? 4 : 3;
   for (int x = 0; x < count; x += 32) {
     ChromaTerms terms[4];
     ChromaTermsOf32(cb + x / H, cr + x / H, H, terms);
@@ -309,9 +311,9 @@ void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
       const Channels c = ConvertGroups(
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + line * lumaStride + x)),
           terms);
-      unsigned char* dst = out + line * outStride + x * bytesPerPixel;
+      unsigned char* dst = out + line * outStride + x * kBytesPerPixel;
       if (whole) {
-        if (rgba)
+        if constexpr (kRGBA)
           StoreRGBA(c, dst);
         else
           StoreRGB(c, dst);
@@ -319,12 +321,30 @@ void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
         // The last pixels of the line: through a buffer, so that nothing
         // past them is written.
         alignas(32) unsigned char buffer[128];
-        if (rgba)
+        if constexpr (kRGBA)
           StoreRGBA(c, buffer);
         else
           StoreRGB(c, buffer);
-        std::memcpy(dst, buffer, static_cast<std::size_t>(count - x) * bytesPerPixel);
+        std::memcpy(dst, buffer, static_cast<std::size_t>(count - x) * kBytesPerPixel);
       }
     }
+  }
+}
+
+}  // namespace
+
+void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
+                      const unsigned char* cb, const unsigned char* cr, int H, int count,
+                      unsigned char* out, long outStride, bool rgba) {
+  if (H == 1) {
+    if (rgba)
+      ConvertLinesOf<1, true>(luma, lumaStride, lines, cb, cr, count, out, outStride);
+    else
+      ConvertLinesOf<1, false>(luma, lumaStride, lines, cb, cr, count, out, outStride);
+  } else {
+    if (rgba)
+      ConvertLinesOf<2, true>(luma, lumaStride, lines, cb, cr, count, out, outStride);
+    else
+      ConvertLinesOf<2, false>(luma, lumaStride, lines, cb, cr, count, out, outStride);
   }
 }
