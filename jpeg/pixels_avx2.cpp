@@ -195,9 +195,24 @@ inline void StoreRGBA(const Channels& c, unsigned char* out) {
   _mm256_storeu_si256(dst + 3, _mm256_permute2x128_si256(q2, q3, 0x31));
 }
 
-// The transform of one block whose zero quarters are known: rows 4 to 7
-// zero (kLowerRowsZero), columns 4 to 7 zero (kRightColumnsZero).
-template <bool kLowerRowsZero, bool kRightColumnsZero>
+// The butterfly of inputs of which only the first kUsed (1, 4 or 8) may be
+// nonzero. With x_1 to x_7 zero every output is x_0: the full butterfly
+// only adds and subtracts zeros to it.
+template <int kUsed>
+__attribute__((always_inline)) inline void ButterflyOf(const F8* x, F8* out) {
+  if constexpr (kUsed == 1) {
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) out[i] = x[0];
+  } else if constexpr (kUsed == 4) {
+    AANButterflyFirstFour(x, out);
+  } else {
+    AANButterfly(x, out);
+  }
+}
+
+// The transform of one block whose nonzero coefficients lie in its first
+// kRows rows and first kColumns columns (1, 4 or 8 each).
+template <int kRows, int kColumns>
 __attribute__((always_inline)) inline void TransformBlock(const __m128i* rows, const float* quant,
                                                           unsigned char* destination, int stride) {
   // Column pass: lane c of x[r] is row r, column c. A column whose rows 1
@@ -205,15 +220,11 @@ __attribute__((always_inline)) inline void TransformBlock(const __m128i* rows, c
   // row, exactly what the scalar shortcut writes. Zero rows 4 to 7 dequantize
   // to zeros, which the shorter butterfly leaves out.
   F8 x[8], out[8];
-  constexpr int kDequantized = kLowerRowsZero ? 4 : 8;
 #pragma GCC unroll 8
-  for (int r = 0; r < kDequantized; ++r)
+  for (int r = 0; r < kRows; ++r)
     x[r] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(rows[r])),
                          _mm256_loadu_ps(quant + 8 * r));
-  if constexpr (kLowerRowsZero)
-    AANButterflyFirstFour(x, out);
-  else
-    AANButterfly(x, out);
+  ButterflyOf<kRows>(x, out);
   __m256 lanes[8];
 #pragma GCC unroll 8
   for (int r = 0; r < 8; ++r) lanes[r] = out[r].v;
@@ -221,11 +232,8 @@ __attribute__((always_inline)) inline void TransformBlock(const __m128i* rows, c
 #pragma GCC unroll 8
   for (int k = 0; k < 8; ++k) x[k] = lanes[k];
   // Row pass: lane r of x[k] is workspace row r, column k. Zero coefficient
-  // columns 4 to 7 leave zero workspace columns.
-  if constexpr (kRightColumnsZero)
-    AANButterflyFirstFour(x, out);
-  else
-    AANButterfly(x, out);
+  // columns leave zero workspace columns.
+  ButterflyOf<kColumns>(x, out);
 
   // Descale: ((p + 4) >> 3) + 128 is (p + 1028) >> 3. Only the upper limit
   // is needed: below -2^31 the conversion gives INT_MIN, which saturates to
@@ -276,24 +284,28 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
   __m128i rows[8];
 #pragma GCC unroll 8
   for (int r = 0; r < 8; ++r) rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + 8 * r));
-  // Which quarter-blocks hold only zeros: rows 4 to 7, and columns 4 to 7.
-  const __m128i lowerRows =
+  // How far the nonzero coefficients reach: rows 1 to 7 or 4 to 7 zero,
+  // columns 1 to 7 or 4 to 7 zero.
+  const __m128i rows1to3 = _mm_or_si128(_mm_or_si128(rows[1], rows[2]), rows[3]);
+  const __m128i rows4to7 =
       _mm_or_si128(_mm_or_si128(rows[4], rows[5]), _mm_or_si128(rows[6], rows[7]));
-  const __m128i anyRow = _mm_or_si128(
-      _mm_or_si128(_mm_or_si128(rows[0], rows[1]), _mm_or_si128(rows[2], rows[3])), lowerRows);
-  const bool lowerRowsZero = _mm_testz_si128(lowerRows, lowerRows);
-  const bool rightColumnsZero = _mm_testz_si128(anyRow, _mm_set_epi64x(-1, 0));
-
-  if (lowerRowsZero) {
-    if (rightColumnsZero)
-      TransformBlock<true, true>(rows, quant, destination, stride);
-    else
-      TransformBlock<true, false>(rows, quant, destination, stride);
-  } else {
-    if (rightColumnsZero)
-      TransformBlock<false, true>(rows, quant, destination, stride);
-    else
-      TransformBlock<false, false>(rows, quant, destination, stride);
+  const __m128i anyRow = _mm_or_si128(_mm_or_si128(rows[0], rows1to3), rows4to7);
+  const int usedRows = !_mm_testz_si128(rows4to7, rows4to7)   ? 8
+                       : !_mm_testz_si128(rows1to3, rows1to3) ? 4
+                                                              : 1;
+  const int usedColumns = !_mm_testz_si128(anyRow, _mm_set_epi64x(-1, 0))          ? 8
+                          : !_mm_testz_si128(anyRow, _mm_set_epi64x(0, ~0xFFFFLL)) ? 4
+                                                                                   : 1;
+  switch (usedRows * 16 + usedColumns) {
+    case 1 * 16 + 1: TransformBlock<1, 1>(rows, quant, destination, stride); break;
+    case 1 * 16 + 4: TransformBlock<1, 4>(rows, quant, destination, stride); break;
+    case 1 * 16 + 8: TransformBlock<1, 8>(rows, quant, destination, stride); break;
+    case 4 * 16 + 1: TransformBlock<4, 1>(rows, quant, destination, stride); break;
+    case 4 * 16 + 4: TransformBlock<4, 4>(rows, quant, destination, stride); break;
+    case 4 * 16 + 8: TransformBlock<4, 8>(rows, quant, destination, stride); break;
+    case 8 * 16 + 1: TransformBlock<8, 1>(rows, quant, destination, stride); break;
+    case 8 * 16 + 4: TransformBlock<8, 4>(rows, quant, destination, stride); break;
+    default: TransformBlock<8, 8>(rows, quant, destination, stride); break;
   }
 }
 
