@@ -3,6 +3,7 @@
 // be read, and warnings for damage met while reading.
 #include <string>
 
+#include "player/display_object.h"
 #include "swf/container.h"
 
 // Prints "swfview: cannot open 'x': reason" or "swfview: 'x' is not an SWF
@@ -11,6 +12,10 @@ bool ExplainReadResult(const std::string& path, int result, int error);
 
 // Prints the load report's warnings (the first damaged tag, limits met).
 void WarnAboutDamage(const stLoadReport& report);
+
+// Prints a warning for each limit that playing met (sprite nesting, live
+// display objects).
+void WarnAboutPlayLimits(const stPlayLimits& limits);
 
 // Checks, without parsing, that the file opens and starts like a movie;
 // on failure prints why and returns false.

@@ -38,6 +38,7 @@ bool stSWFPlayer::LoadWith(IDirect3DDevice8* device,
 
   movie = new stSWFHeader();
   lastReport = stLoadReport{};
+  g_playLimits = stPlayLimits{};
   const auto [result, error] = read(*movie, lastReport);
   lastReadResult = result;
   lastReadErrno = error;

@@ -105,6 +105,7 @@ int RenderFrames(const RenderOptions& options) {
     }
     if (options.progress) ShowProgress(k, total);
   }
+  WarnAboutPlayLimits(g_playLimits);
   g_player.Clear();
   g_pDevice = nullptr;
   return code;

@@ -152,6 +152,14 @@ extern int g_numDisplayObjects;
 // Every stDisplayObject in existence, counted by construction and
 // destruction; kMaxLiveDisplayObjects bounds it.
 extern int g_numLiveDisplayObjects;
+// Limits that placements met while playing, since stSWFPlayer's last Load:
+// the command line warns about them once playing is done.
+struct stPlayLimits {
+  bool SpriteNesting = false;  // a sprite was not placed: kMaxSpriteNesting
+  bool LiveObjects = false;    // a placement was not made: kMaxLiveDisplayObjects
+};
+extern stPlayLimits g_playLimits;
+
 // The movie whose top-level list playback searches for characters.
 extern stSWFHeader* g_pCurrentMovie;
 

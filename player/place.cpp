@@ -90,11 +90,13 @@ void stDisplayObject::AddSprite(IDirect3DDevice8* device, const stMatrix44& matr
   if (NestLevel >= kMaxSpriteNesting) {
     dprintf("\tAddSprite: sprite %d not placed: sprites nest at most %d deep\n", s.CharacterID,
             kMaxSpriteNesting);
+    g_playLimits.SpriteNesting = true;
     return;
   }
   if (g_numLiveDisplayObjects >= kMaxLiveDisplayObjects) {
     dprintf("\tAddSprite: sprite %d not placed: the display tree holds %d objects\n", s.CharacterID,
             g_numLiveDisplayObjects);
+    g_playLimits.LiveObjects = true;
     return;
   }
   const int slot = FirstEmptySlot();

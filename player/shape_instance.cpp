@@ -174,6 +174,7 @@ void stDisplayObject::AddShape(IDirect3DDevice8*, const stMatrix44& matrix,
   if (g_numLiveDisplayObjects >= kMaxLiveDisplayObjects) {
     dprintf("\tAddShape: shape %d not placed: the display tree holds %d objects\n",
             shape.CharacterID, g_numLiveDisplayObjects);
+    g_playLimits.LiveObjects = true;
     return;
   }
 

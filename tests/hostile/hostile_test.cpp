@@ -168,6 +168,52 @@ std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Set, HostileMovieTest, ::testing::ValuesIn(HostileMovies()), CaseName);
 
+// Limits met while playing are only known once frames are played: --render
+// names each on stderr and still writes its frames.
+TEST(PlayLimits, RenderWarnsAboutEachLimitMetWhilePlaying) {
+  TagListWriter chain;
+  for (int id = 1; id <= 100; ++id) {
+    TagListWriter s;
+    s.Place(MakePlace(1, id + 1)).ShowFrame().End();
+    chain.Sprite(id, s);
+  }
+  chain.Place(MakePlace(1, 1)).ShowFrame().End();
+  // 201 x 500 shapes asked for, more than the tree may hold.
+  TagListWriter crowd, shapes, many;
+  ShapeBuilder b;
+  b.Change(true, 0, 0, -1, b.SolidFill(0xFFFFFFFF)).Line(100, 0).Line(0, 100);
+  for (int d = 0; d < 500; ++d) shapes.Place(MakePlace(d, 1));
+  shapes.ShowFrame().End();
+  for (int d = 0; d < 201; ++d) many.Place(MakePlace(d, 2));
+  many.ShowFrame().End();
+  crowd.Shape(*b.Build(1, MakeRect(0, 100, 0, 100))).Sprite(2, shapes).Sprite(3, many);
+  crowd.Place(MakePlace(1, 3)).ShowFrame().End();
+  const struct {
+    const char* name;
+    TagListWriter tags;
+    const char* warning;
+  } cases[] = {
+      {"a chain of 100 sprites", chain, "sprites nested deeper than 64 were not placed"},
+      {"100,500 shapes", crowd, "the display tree reached its limit of 100000 objects"},
+  };
+  for (const auto& c : cases) {
+    MovieWriter m;
+    m.Tags = c.tags;
+    char pattern[] = "/tmp/swfview-limits-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    WriteFile(dir / "movie.swf", m.Finish());
+    std::string errors;
+    const int code = RunCommand({"--render", (dir / "frames").string(), "--size", "32x24",
+                                 (dir / "movie.swf").string()},
+                                dir / "stderr.txt", errors);
+    EXPECT_EQ(code, 0) << c.name;
+    EXPECT_NE(errors.find(c.warning), std::string::npos) << c.name << ": " << errors;
+    EXPECT_TRUE(fs::exists(dir / "frames" / "frame-00001.png")) << c.name;
+    fs::remove_all(dir);
+  }
+}
+
 // Reads, dumps and plays one file from an exact-size buffer, so that the
 // sanitizers see any read past its end.
 void ReadDumpAndPlay(const Bytes& file) {
