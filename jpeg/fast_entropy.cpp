@@ -129,11 +129,12 @@ inline void ClearCoefficients(int16_t* coef) {
 }
 
 // Returns true when the block has no AC coefficient other than zero.
-__attribute__((always_inline)) inline bool DecodeBlockFast(stBitReader& reader,
-                                                           stJPEGComponent& component,
+// The coefficients go to coef (natural order); prevDC is the component's
+// DC predictor.
+__attribute__((always_inline)) inline bool DecodeBlockFast(stBitReader& reader, int16_t& prevDC,
+                                                           int16_t* coef,
                                                            const stFastHuffTable& dc,
                                                            const stFastHuffTable& ac) {
-  int16_t* coef = component.coef;
   ClearCoefficients(coef);
 
   if (reader.count < 32) Refill(reader);
@@ -142,15 +143,15 @@ __attribute__((always_inline)) inline bool DecodeBlockFast(stBitReader& reader,
   if (dcEntry != 0) {
     Consume(reader, dcEntry & kValueLengthMask);
     difference = dcEntry >> 16;
-    component.prevDC = static_cast<int16_t>(component.prevDC + difference);
-    coef[0] = component.prevDC;
+    prevDC = static_cast<int16_t>(prevDC + difference);
+    coef[0] = prevDC;
   } else {
     const int dcSymbol = DecodeSymbolFast(reader, dc);
     if (dcSymbol >= 0) {
       // At least 16 bits remain after a code: enough for the value bits.
       if (DCDifferenceHasBits(dcSymbol)) difference = ReceiveExtendFast(reader, dcSymbol);
-      component.prevDC = static_cast<int16_t>(component.prevDC + difference);
-      coef[0] = component.prevDC;
+      prevDC = static_cast<int16_t>(prevDC + difference);
+      coef[0] = prevDC;
     }
   }
 
@@ -310,6 +311,9 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
   slots[slotCount++] = {&components[2], dcTables[2], acTables[2], cbStrip, 8};
   slots[slotCount++] = {&components[3], dcTables[3], acTables[3], crStrip, 8};
 
+  // Each block is transformed as soon as it is decoded: the decoding is a
+  // chain of dependent steps, the transform is independent arithmetic, and
+  // the processor overlaps the two.
   for (int y = 0; y < height; y += 8 * V) {
     const int rows = 8 * V < height - y ? 8 * V : height - y;
     for (int first = 0; first < mcuColumns; first += mcusPerStrip) {
@@ -317,8 +321,11 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
       for (int m = 0; m < mcus; ++m) {
         for (int b = 0; b < slotCount; ++b) {
           const BlockSlot& slot = slots[b];
-          const bool dcOnly = DecodeBlockFast(reader, *slot.component, *slot.dc, *slot.ac);
-          InverseDCTFast(slot.component, slot.plane + m * slot.mcuStep, kStride, dcOnly);
+          stJPEGComponent& component = *slot.component;
+          const bool dcOnly =
+              DecodeBlockFast(reader, component.prevDC, component.coef, *slot.dc, *slot.ac);
+          InverseDCTFast(component.coef, component.quantTable, slot.plane + m * slot.mcuStep,
+                         kStride, dcOnly);
         }
       }
       const int x = first * mcuWidth;

@@ -36,24 +36,24 @@ bool JPEGSimdEnabled() { return g_simdEnabled.load(std::memory_order_relaxed); }
 
 bool JPEGSimdActive() { return kProcessorHasAVX2 && g_simdEnabled.load(std::memory_order_relaxed); }
 
-void InverseDCTFast(const stJPEGComponent* component, unsigned char* destination, int stride,
-                    bool dcOnly) {
-  const float* quant = component->quantTable ? component->quantTable : kZeroQuantTable;
+void InverseDCTFast(const int16_t* coef, const float* quantTable, unsigned char* destination,
+                    int stride, bool dcOnly) {
+  const float* quant = quantTable ? quantTable : kZeroQuantTable;
   if (dcOnly) {
     // Every column but the first is zero and every column's rows 1 to 7
     // are: the column pass gives the dequantized DC in column 0 and zeros
     // elsewhere, and the butterfly of (d, 0, ..., 0) is d everywhere.
-    const unsigned char sample = DescaleSample(static_cast<float>(component->coef[0]) * quant[0]);
+    const unsigned char sample = DescaleSample(static_cast<float>(coef[0]) * quant[0]);
     for (int r = 0; r < 8; ++r) std::memset(destination + r * stride, sample, 8);
     return;
   }
 #if SWFVIEW_JPEG_AVX2
   if (JPEGSimdActive()) {
-    InverseDCTAVX2(component->coef, quant, destination, stride);
+    InverseDCTAVX2(coef, quant, destination, stride);
     return;
   }
 #endif
-  InverseDCT(component, destination, stride);
+  InverseDCTOf(coef, quant, destination, stride);
 }
 
 namespace {

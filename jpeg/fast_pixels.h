@@ -3,8 +3,8 @@
 // InverseDCT and StoreMCU, with exact shortcuts and, on processors that have
 // it, AVX2.
 #include <cstddef>
+#include <cstdint>
 
-struct stJPEGComponent;
 
 // Whether the AVX2 kernels may run (they do only where the processor has
 // AVX2). On by default; tests turn it off to check the portable path.
@@ -14,10 +14,12 @@ bool JPEGSimdEnabled();
 // True when the AVX2 kernels run.
 bool JPEGSimdActive();
 
-// InverseDCT. dcOnly promises that coefficients 1 to 63 are all zero: then
-// every sample is the descaled dequantized DC, as the full transform gives.
-void InverseDCTFast(const stJPEGComponent* component, unsigned char* destination, int stride,
-                    bool dcOnly);
+// InverseDCT of 64 quantized coefficients (natural order) with a
+// quantization table (none stands for all zeros). dcOnly promises that
+// coefficients 1 to 63 are all zero: then every sample is the descaled
+// dequantized DC, as the full transform gives.
+void InverseDCTFast(const int16_t* coef, const float* quantTable, unsigned char* destination,
+                    int stride, bool dcOnly);
 
 // How the fast loop writes pixels: three bytes R, G, B, or one 32-bit word
 // red << 24 | green << 16 | blue << 8 | 0xFF in the machine's byte order.

@@ -17,8 +17,12 @@ const float kZeroQuantTable[64] = {};
 }  // namespace
 
 void InverseDCT(const stJPEGComponent* component, unsigned char* destination, int stride) {
-  const int16_t* coef = component->coef;
-  const float* quant = component->quantTable ? component->quantTable : kZeroQuantTable;
+  InverseDCTOf(component->coef, component->quantTable, destination, stride);
+}
+
+void InverseDCTOf(const int16_t* coef, const float* quantTable, unsigned char* destination,
+                  int stride) {
+  const float* quant = quantTable ? quantTable : kZeroQuantTable;
   float workspace[64];
 
   for (int c = 0; c < 8; ++c) {

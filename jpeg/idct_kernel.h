@@ -10,6 +10,11 @@ constexpr float kIDCT1847 = 1.847759065f;
 constexpr float kIDCT1082 = 1.082392200f;
 constexpr float kIDCT2613 = 2.613125930f;
 
+// InverseDCT of 64 quantized coefficients (natural order) with a
+// quantization table (none stands for all zeros).
+void InverseDCTOf(const int16_t* coef, const float* quantTable, unsigned char* destination,
+                  int stride);
+
 template <typename T>
 inline void AANButterfly(const T* x, T* out) {
   const T sqrt2(kIDCTSqrt2), k1847(kIDCT1847), k1082(kIDCT1082), k2613(kIDCT2613);

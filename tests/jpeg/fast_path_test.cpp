@@ -118,7 +118,7 @@ TEST_P(JpegKernels, InverseDCTGivesThePlainSamples) {
       std::fill(std::begin(expected), std::end(expected), 7);
       std::fill(std::begin(actual), std::end(actual), 7);
       InverseDCT(&component, expected + 3, 16);
-      InverseDCTFast(&component, actual + 3, 16, dcOnly);
+      InverseDCTFast(component.coef, component.quantTable, actual + 3, 16, dcOnly);
       ASSERT_TRUE(std::equal(std::begin(expected), std::end(expected), actual))
           << "coefficients " << region.name << ", trial " << trial;
     }
