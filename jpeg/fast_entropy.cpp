@@ -119,10 +119,20 @@ inline int ReceiveExtendFast(stBitReader& reader, int n) {
   return Extend(v, n);
 }
 
+// Eight 16-byte stores, written out: as a loop, the compiler turns them
+// into a string instruction that costs more than the whole block's decoding.
 inline void ClearCoefficients(int16_t* coef) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (int i = 0; i < 8; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(coef + 8 * i), zero);
+  __m128i* rows = reinterpret_cast<__m128i*>(coef);
+  _mm_storeu_si128(rows + 0, zero);
+  _mm_storeu_si128(rows + 1, zero);
+  _mm_storeu_si128(rows + 2, zero);
+  _mm_storeu_si128(rows + 3, zero);
+  _mm_storeu_si128(rows + 4, zero);
+  _mm_storeu_si128(rows + 5, zero);
+  _mm_storeu_si128(rows + 6, zero);
+  _mm_storeu_si128(rows + 7, zero);
 #else
   std::memset(coef, 0, 64 * sizeof(int16_t));
 #endif
