@@ -324,6 +324,9 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
   // Each block is transformed as soon as it is decoded: the decoding is a
   // chain of dependent steps, the transform is independent arithmetic, and
   // the processor overlaps the two.
+  // One block's coefficients, aligned so that no row of them straddles two
+  // cache lines.
+  alignas(64) int16_t coef[64];
   for (int y = 0; y < height; y += 8 * V) {
     const int rows = 8 * V < height - y ? 8 * V : height - y;
     for (int first = 0; first < mcuColumns; first += mcusPerStrip) {
@@ -332,10 +335,9 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
         for (int b = 0; b < slotCount; ++b) {
           const BlockSlot& slot = slots[b];
           stJPEGComponent& component = *slot.component;
-          const bool dcOnly =
-              DecodeBlockFast(reader, component.prevDC, component.coef, *slot.dc, *slot.ac);
-          InverseDCTFast(component.coef, component.quantTable, slot.plane + m * slot.mcuStep,
-                         kStride, dcOnly);
+          const bool dcOnly = DecodeBlockFast(reader, component.prevDC, coef, *slot.dc, *slot.ac);
+          InverseDCTFast(coef, component.quantTable, slot.plane + m * slot.mcuStep, kStride,
+                         dcOnly);
         }
       }
       const int x = first * mcuWidth;
