@@ -95,6 +95,15 @@ inline void Consume(stBitReader& reader, int n) {
   reader.count -= n;
 }
 
+// Consumes the code and value bits of a stFastHuffTable::value entry. Bit
+// 5 of an entry is always 0, so the shift can take the entry's low six bits
+// as they are (one instruction on the decoding's critical path).
+static_assert(kValueLengthMask == 0x1F && kValueRunShift >= 6, "entry layout");
+inline void ConsumeEntry(stBitReader& reader, int32_t entry) {
+  reader.bits <<= (entry & 63);
+  reader.count -= entry & kValueLengthMask;
+}
+
 // Needs at least 16 bits in the buffer.
 inline int DecodeSymbolFast(stBitReader& reader, const stFastHuffTable& fast) {
   const unsigned entry = fast.lookup[Peek(reader, kLookupBits)];
@@ -151,7 +160,7 @@ __attribute__((always_inline)) inline bool DecodeBlockFast(stBitReader& reader, 
   int difference = 0;
   const int32_t dcEntry = dc.value[Peek(reader, kLookupBits)];
   if (dcEntry != 0) {
-    Consume(reader, dcEntry & kValueLengthMask);
+    ConsumeEntry(reader, dcEntry);
     difference = dcEntry >> 16;
     prevDC = static_cast<int16_t>(prevDC + difference);
     coef[0] = prevDC;
@@ -171,7 +180,7 @@ __attribute__((always_inline)) inline bool DecodeBlockFast(stBitReader& reader, 
     if (reader.count < 32) Refill(reader);
     const int32_t entry = ac.value[Peek(reader, kLookupBits)];
     if (entry != 0) {
-      Consume(reader, entry & kValueLengthMask);
+      ConsumeEntry(reader, entry);
       if (entry & kValueEndOfBlock) break;
       k += (entry >> kValueRunShift) & 0x0F;
       if (k > 63) break;  // the run left the block: the value is dropped
