@@ -317,18 +317,24 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
     stJPEGComponent* component;
     const stFastHuffTable* dc;
     const stFastHuffTable* ac;
+    const float* quant;    // never null: a missing table counts as zeros
     unsigned char* plane;  // the block's place in the strip's first MCU
     int mcuStep;           // samples from one MCU to the next
   };
   BlockSlot slots[6];
+  const BlockTransform transform = ChooseBlockTransform();
   int slotCount = 0;
   stJPEGComponent* components = decoder->components;
+  static const float kZeroQuantTable[64] = {};
+  auto quantOf = [&](int id) {
+    return components[id].quantTable ? components[id].quantTable : kZeroQuantTable;
+  };
   for (int r = 0; r < V; ++r)
     for (int c = 0; c < H; ++c)
-      slots[slotCount++] = {&components[1], dcTables[1], acTables[1],
+      slots[slotCount++] = {&components[1], dcTables[1], acTables[1], quantOf(1),
                             lumaStrip + 8 * r * kStride + 8 * c, mcuWidth};
-  slots[slotCount++] = {&components[2], dcTables[2], acTables[2], cbStrip, 8};
-  slots[slotCount++] = {&components[3], dcTables[3], acTables[3], crStrip, 8};
+  slots[slotCount++] = {&components[2], dcTables[2], acTables[2], quantOf(2), cbStrip, 8};
+  slots[slotCount++] = {&components[3], dcTables[3], acTables[3], quantOf(3), crStrip, 8};
 
   // Each block is transformed as soon as it is decoded: the decoding is a
   // chain of dependent steps, the transform is independent arithmetic, and
@@ -344,9 +350,11 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
         for (int b = 0; b < slotCount; ++b) {
           const BlockSlot& slot = slots[b];
           stJPEGComponent& component = *slot.component;
-          const bool dcOnly = DecodeBlockFast(reader, component.prevDC, coef, *slot.dc, *slot.ac);
-          InverseDCTFast(coef, component.quantTable, slot.plane + m * slot.mcuStep, kStride,
-                         dcOnly);
+          unsigned char* destination = slot.plane + m * slot.mcuStep;
+          if (DecodeBlockFast(reader, component.prevDC, coef, *slot.dc, *slot.ac))
+            FillDCOnlyBlock(coef[0], slot.quant, destination, kStride);
+          else
+            transform(coef, slot.quant, destination, kStride);
         }
       }
       const int x = first * mcuWidth;

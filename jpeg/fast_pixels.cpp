@@ -36,24 +36,25 @@ bool JPEGSimdEnabled() { return g_simdEnabled.load(std::memory_order_relaxed); }
 
 bool JPEGSimdActive() { return kProcessorHasAVX2 && g_simdEnabled.load(std::memory_order_relaxed); }
 
+BlockTransform ChooseBlockTransform() {
+#if SWFVIEW_JPEG_AVX2
+  if (JPEGSimdActive()) return InverseDCTAVX2;
+#endif
+  return InverseDCTOf;
+}
+
+void FillDCOnlyBlock(int16_t dc, const float* quant, unsigned char* destination, int stride) {
+  const unsigned char sample = DescaleSample(static_cast<float>(dc) * quant[0]);
+  for (int r = 0; r < 8; ++r) std::memset(destination + r * stride, sample, 8);
+}
+
 void InverseDCTFast(const int16_t* coef, const float* quantTable, unsigned char* destination,
                     int stride, bool dcOnly) {
   const float* quant = quantTable ? quantTable : kZeroQuantTable;
-  if (dcOnly) {
-    // Every column but the first is zero and every column's rows 1 to 7
-    // are: the column pass gives the dequantized DC in column 0 and zeros
-    // elsewhere, and the butterfly of (d, 0, ..., 0) is d everywhere.
-    const unsigned char sample = DescaleSample(static_cast<float>(coef[0]) * quant[0]);
-    for (int r = 0; r < 8; ++r) std::memset(destination + r * stride, sample, 8);
-    return;
-  }
-#if SWFVIEW_JPEG_AVX2
-  if (JPEGSimdActive()) {
-    InverseDCTAVX2(coef, quant, destination, stride);
-    return;
-  }
-#endif
-  InverseDCTOf(coef, quant, destination, stride);
+  if (dcOnly)
+    FillDCOnlyBlock(coef[0], quant, destination, stride);
+  else
+    ChooseBlockTransform()(coef, quant, destination, stride);
 }
 
 namespace {

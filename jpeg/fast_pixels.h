@@ -21,6 +21,19 @@ bool JPEGSimdActive();
 void InverseDCTFast(const int16_t* coef, const float* quantTable, unsigned char* destination,
                     int stride, bool dcOnly);
 
+// The transform the fast loop gives a block with AC coefficients, chosen
+// once per image: the AVX2 one when it may run, else the portable one. The
+// table must not be null.
+using BlockTransform = void (*)(const int16_t* coef, const float* quant,
+                                unsigned char* destination, int stride);
+BlockTransform ChooseBlockTransform();
+
+// A block whose coefficients 1 to 63 are all zero: every sample is the
+// descaled dequantized DC. (The column pass gives the dequantized DC in
+// column 0 and zeros elsewhere, and the butterfly of (d, 0, ..., 0) is d
+// everywhere.)
+void FillDCOnlyBlock(int16_t dc, const float* quant, unsigned char* destination, int stride);
+
 // How the fast loop writes pixels: three bytes R, G, B, or one 32-bit word
 // red << 24 | green << 16 | blue << 8 | 0xFF in the machine's byte order.
 enum class PixelLayout { RGB, RGBA };
