@@ -276,7 +276,7 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
     return 3;
   }
   uint8_t fixed[8] = {};
-  std::memcpy(fixed, file, size < 8 ? size : 8);
+  if (size > 0) std::memcpy(fixed, file, size < 8 ? size : 8);  // no bytes may come as a null pointer
   std::memcpy(header.Signature, fixed, 3);
   header.Version = fixed[3];
   header.FileLength = static_cast<int>(ReadU32(fixed + 4));
