@@ -81,10 +81,9 @@ Bytes ZeroBomb(long long size) {
   put(1, 1);          // final block
   put(1, 2);          // fixed Huffman codes
   code(0x30, 8);      // literal 0
-  for (long long made = 1; made < size; made += 258) {
-    code(0xC5, 8);    // length code 285: 258 bytes
-    code(0, 5);       // distance code 0: 1 byte back
-  }
+  uint32_t copy = 0;  // length code 285 (258 bytes), then distance code 0 (1 byte back)
+  for (int i = 0; i < 8; ++i) copy |= ((0xC5u >> i) & 1u) << (7 - i);
+  for (long long made = 1; made < size; made += 258) put(copy, 13);
   code(0, 7);         // end of block
   put(0, 7);
   Append(out, U32(0));  // a wrong Adler-32
@@ -135,59 +134,49 @@ Bytes Uncompressed(const Bytes& cws) {
 
 std::vector<HostileCase> HostileMovies() {
   std::vector<HostileCase> cases;
-  auto add = [&](std::string name, Bytes file, std::string expect = "", long long held = 0) {
-    cases.push_back({std::move(name), std::move(file), std::move(expect), held});
+  auto add = [&](std::string name, std::function<Bytes()> make, std::string expect = "",
+                 long long held = 0) {
+    cases.push_back({std::move(name), std::move(make), std::move(expect), held});
+  };
+  auto shapeWith = [](Bytes tail) {
+    Bytes body = ShapeBodyStart(1);
+    Append(body, tail);
+    TagListWriter t;
+    t.Tag(2, body).Place(MakePlace(1, 1)).ShowFrame().End();
+    return Movie(t);
   };
 
-  add("an empty file", {});
-  add("only the signature", {'F', 'W', 'S'}, "movie header cut short");
-  add("a compressed body that is not zlib", {'C', 'W', 'S', 6, 100, 0, 0, 0, 1, 2, 3, 4, 5},
-      "cut short or damaged");
-  {
+  add("an empty file", [] { return Bytes{}; });
+  add("only the signature", [] { return Bytes{'F', 'W', 'S'}; }, "movie header cut short");
+  add("a compressed body that is not zlib",
+      [] { return Bytes{'C', 'W', 'S', 6, 100, 0, 0, 0, 1, 2, 3, 4, 5}; }, "cut short or damaged");
+  add("a tag claiming 2 GiB", [] {
     TagListWriter t;
     t.ShowFrame().Raw(LongHeader(2, 0x7FFFFFFF)).Raw({1, 0, 0x50});
-    add("a tag claiming 2 GiB", Movie(t), "declared length runs past the end of the data");
-  }
-  {
+    return Movie(t);
+  }, "declared length runs past the end of the data");
+  add("a tag of negative length", [] {
     TagListWriter t;
     t.Raw(LongHeader(26, 0xFFFFFFFF)).Raw({6, 1, 0, 1, 0}).ShowFrame();
-    add("a tag of negative length", Movie(t), "declared length runs past the end of the data");
-  }
-  {
+    return Movie(t);
+  }, "declared length runs past the end of the data");
+  add("a header claiming 65535 frames and 4 GiB", [] {
     TagListWriter t;
     t.ShowFrame().End();
-    add("a header claiming 65535 frames and 4 GiB", Movie(t, 65535, 0xFFFFFFFFll));
-  }
-  {
-    Bytes body = ShapeBodyStart(1);
-    Append(body, {0xFF, 0xFF, 0xFF, 0x00, 0x11, 0x22, 0x33});
-    TagListWriter t;
-    t.Tag(2, body).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("a shape claiming 65535 fill styles", Movie(t), "*");
-  }
-  {
-    Bytes body = ShapeBodyStart(1);
-    Append(body, {0x00, 0xFF, 0xFF, 0xFF, 0x14, 0x00});
-    TagListWriter t;
-    t.Tag(2, body).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("a shape claiming 65535 line styles", Movie(t), "*");
-  }
-  {
-    Bytes body = ShapeBodyStart(1);
-    Append(body, {0x01, 0x10, 0x00, 0xFF, 0x00, 0x11});  // a linear gradient of 255 entries
-    TagListWriter t;
-    t.Tag(2, body).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("a gradient claiming 255 entries", Movie(t), "*");
-  }
-  {
-    Bytes body = ShapeBodyStart(1);
-    // No styles, then a style change with every flag and 31-bit moves.
-    Append(body, {0x00, 0x00, 0xFF, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    TagListWriter t;
-    t.Tag(2, body).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("a shape with 15-bit style indexes and 31-bit moves", Movie(t), "*");
-  }
-  {
+    return Movie(t, 65535, 0xFFFFFFFFll);
+  });
+  add("a shape claiming 65535 fill styles",
+      [=] { return shapeWith({0xFF, 0xFF, 0xFF, 0x00, 0x11, 0x22, 0x33}); }, "*");
+  add("a shape claiming 65535 line styles",
+      [=] { return shapeWith({0x00, 0xFF, 0xFF, 0xFF, 0x14, 0x00}); }, "*");
+  // A linear gradient of 255 entries, cut after the first.
+  add("a gradient claiming 255 entries",
+      [=] { return shapeWith({0x01, 0x10, 0x00, 0xFF, 0x00, 0x11}); }, "*");
+  // No styles, then a style change with every flag and 31-bit moves.
+  add("a shape with 15-bit style indexes and 31-bit moves", [=] {
+    return shapeWith({0x00, 0x00, 0xFF, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  }, "*");
+  add("a shape of 100,000 edges placed 500 times", [] {
     ShapeBuilder b;
     const int fill = b.SolidFill(0xFFFFFFFF);
     b.Change(true, 0, 0, -1, fill);
@@ -196,9 +185,9 @@ std::vector<HostileCase> HostileMovies() {
     t.Shape(*b.Build(1, MakeRect(0, 40, 0, 2000000)));
     for (int d = 0; d < 500; ++d) t.Place(MakePlace(d, 1, MakeTranslate(d * 10, 0)));
     t.ShowFrame().ShowFrame().End();
-    add("a shape of 100,000 edges placed 500 times", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("placements at the extremes of matrix and colour transform", [] {
     TagListWriter t;
     t.Shape(*Box(1, 200));
     t.Place(MakePlace(1, 1, MakeMatrix(32767.0f, -32768.0f, 32767.0f, -32768.0f, (1 << 30) - 1, -(1 << 30))));
@@ -206,44 +195,43 @@ std::vector<HostileCase> HostileMovies() {
     t.Place(MakePlace(3, 1, MakeMatrix(1.0f / 65536, -1.0f / 65536, 0.0f, 0.0f, -(1 << 30), (1 << 30) - 1)));
     t.ShowFrame().Place(MakeMoveCX(1, MakeCXForm(32767, -32768, 32767, -32768, 32767, -32768, 255, -255)));
     t.ShowFrame().End();
-    add("placements at the extremes of matrix and colour transform", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("placements of undefined ids and removals of empty depths", [] {
     TagListWriter t;
     t.Shape(*Box(1, 200)).Place(MakePlace(65535, 65535)).Place(MakePlace(0, 1)).Remove(12345);
     t.Place(MakeMove(40000, MakeTranslate(1, 1))).Remove(0).Remove(0).ShowFrame().End();
-    add("placements of undefined ids and removals of empty depths", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("an AlphaDataOffset past the body", [] {
     Bytes body = {7, 0};
     Append(body, U32(0xFFFFFFFF));
     Append(body, SmallJpeg(16, 16));
     TagListWriter t;
     t.Tag(35, body).ShowFrame().End();
-    add("an AlphaDataOffset past the body", Movie(t), "AlphaDataOffset runs past the body");
-  }
-  {
+    return Movie(t);
+  }, "AlphaDataOffset runs past the body");
+  add("alpha planes that inflate to 64 MiB", [] {
     const Bytes jpeg = SmallJpeg(16, 16);
     TagListWriter t;
     t.Tag(35, WriteDefineBitsJPEG3Raw(7, jpeg, ZeroBomb(64ll << 20)));
     t.Tag(35, WriteDefineBitsJPEG3Raw(8, {0xFF, 0xD8}, ZeroBomb(64ll << 20)));
     t.Shape(*Box(1, 200, 7)).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("alpha planes that inflate to 64 MiB", Movie(t), "", 16 * 16 * 4);
-  }
-  {
+    return Movie(t);
+  }, "", 16 * 16 * 4);
+  add("a compressed body that inflates past the limit", [] {
     Bytes file = {'C', 'W', 'S', 6};
     Append(file, U32(0xFFFFFFFF));
     Append(file, ZeroBomb(kMaxInflatedSize + (1 << 20)));
-    add("a compressed body that inflates past the limit", file, "inflated body larger than the limit",
-        kMaxInflatedSize);
-  }
-  {
+    return file;
+  }, "inflated body larger than the limit", kMaxInflatedSize);
+  add("a compressed movie claiming 4 GiB", [] {
     MovieWriter m;
     m.FileLength = 0xFFFFFFFFll;
     m.Tags.Shape(*Box(1, 200)).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("a compressed movie claiming 4 GiB", m.Finish(true));
-  }
-  {
+    return m.Finish(true);
+  });
+  add("sprite definitions nested 200 deep", [] {
     TagListWriter nested;
     nested.ShowFrame().End();
     for (int level = 0; level < 200; ++level) {
@@ -253,9 +241,9 @@ std::vector<HostileCase> HostileMovies() {
     }
     TagListWriter t;
     t.Sprite(1, nested).Place(MakePlace(1, 1)).ShowFrame().End();
-    add("sprite definitions nested 200 deep", Movie(t), "sprites nested too deep");
-  }
-  {
+    return Movie(t);
+  }, "sprites nested too deep");
+  add("a chain of 200 sprites each placing the next", [] {
     TagListWriter t;
     for (int id = 1; id <= 200; ++id) {
       TagListWriter s;
@@ -263,9 +251,9 @@ std::vector<HostileCase> HostileMovies() {
       t.Sprite(id, s);
     }
     t.Place(MakePlace(1, 1)).ShowFrame().ShowFrame().End();
-    add("a chain of 200 sprites each placing the next", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("sprites that place themselves and each other", [] {
     TagListWriter self;
     for (int d = 0; d < 500; ++d) self.Place(MakePlace(d, 10));
     self.ShowFrame().End();
@@ -275,23 +263,22 @@ std::vector<HostileCase> HostileMovies() {
     TagListWriter t;
     t.Sprite(10, self).Sprite(11, a).Sprite(12, b);
     t.Place(MakePlace(1, 10)).Place(MakePlace(2, 11)).ShowFrame().Remove(1).ShowFrame().End();
-    add("sprites that place themselves and each other", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("a JPEG claiming 16384 x 16384 in a few hundred bytes", [] {
     TagListWriter t;
     t.Tag(21, WriteDefineBitsJPEG2(1, JpegClaiming(16384, 16384)));
     t.Shape(*Box(2, 400, 1)).Place(MakePlace(1, 2)).ShowFrame().End();
-    add("a JPEG claiming 16384 x 16384 in a few hundred bytes", Movie(t),
-        "image larger than its data can fill");
-  }
-  {
+    return Movie(t);
+  }, "image larger than its data can fill");
+  add("JPEGs beyond the size limit", [] {
     TagListWriter t;
     t.Tag(35, WriteDefineBitsJPEG3(1, JpegClaiming(65535, 65535), Bytes(100, 0xFF)));
     t.Tag(21, WriteDefineBitsJPEG2(2, JpegClaiming(16385, 1)));
     t.ShowFrame().End();
-    add("JPEGs beyond the size limit", Movie(t), "image larger than the limit");
-  }
-  {
+    return Movie(t);
+  }, "image larger than the limit");
+  add("bitmap fills of an undefined id and of a shape", [] {
     ShapeBuilder b;
     const int missing = b.BitmapFill(999, MakeScaleTranslate(20.0f, 20.0f, 0, 0));
     const int shapeId = b.BitmapFill(1, MakeScaleTranslate(20.0f, 20.0f, 0, 0), 0x40);
@@ -299,18 +286,21 @@ std::vector<HostileCase> HostileMovies() {
     TagListWriter t;
     t.Shape(*Box(1, 100)).Shape(*b.Build(2, MakeRect(0, 100, 0, 100)));
     t.Place(MakePlace(1, 2)).ShowFrame().End();
-    add("bitmap fills of an undefined id and of a shape", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("3000 empty sprites of one id claiming 65535 frames", [] {
     TagListWriter t;
     for (int i = 0; i < 3000; ++i) t.Tag(39, WriteDefineSprite(5, 65535, {}));
     t.Place(MakePlace(1, 5)).ShowFrame().End();
-    add("3000 empty sprites of one id claiming 65535 frames", Movie(t));
-  }
-  {
+    return Movie(t);
+  });
+  add("more tags than the limit", [] {
     TagListWriter t;
-    for (long long i = 0; i < kMaxTags + 1000; ++i) t.Raw({0x40, 0x00});
-    add("more tags than the limit", Movie(t), "too many tags");
-  }
+    const Bytes showFrames(static_cast<size_t>(kMaxTags + 1000) * 2, 0);
+    Bytes raw = showFrames;
+    for (size_t i = 0; i < raw.size(); i += 2) raw[i] = 0x40;
+    t.Raw(raw);
+    return Movie(t);
+  }, "too many tags");
   return cases;
 }

@@ -3,6 +3,7 @@
 // lengths, counts and sizes, nest without end, place themselves or inflate
 // without bound.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 struct HostileCase {
   std::string name;
-  Bytes file;
+  // Builds the file; cases are listed cheaply and built only when run.
+  std::function<Bytes()> make;
   // Text the load report must hold (damage or limit); empty: none required.
   std::string expect;
   // Bytes the movie really holds once read: its inflated body and its
@@ -18,7 +20,7 @@ struct HostileCase {
   long long heldBytes = 0;
 };
 
-// Every hostile movie of the set, small and quick to build.
+// Every hostile movie of the set.
 std::vector<HostileCase> HostileMovies();
 
 // A zlib stream that inflates to `size` zero bytes (fixed Huffman codes,

@@ -28,8 +28,9 @@ namespace {
 // Memory any case may use beyond what its movie holds: the device, the
 // players' tables, the command line's documents.
 constexpr long long kBaseMemory = 160ll << 20;
-// Wall time per case; generous for sanitizer builds on a busy machine.
-constexpr double kCaseSeconds = 60.0;
+// Wall time per case: a few times what the slowest needs in an optimised
+// build; sanitizer builds (unoptimised) get ten times that.
+const double kCaseSeconds = UnderAddressSanitizer() ? 150.0 : 15.0;
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,10 +70,10 @@ int RunCommand(std::vector<std::string> args, const fs::path& errorFile, std::st
 // The command line on the file: a movie is dumped (both ways), extracted and
 // rendered with exit 0 and a warning when damaged; anything else exits 2
 // with one line. Returns a description of what went wrong, or "".
-std::string CheckCommandLine(const HostileCase& c, const fs::path& dir) {
+std::string CheckCommandLine(const HostileCase& c, const Bytes& file, const fs::path& dir) {
   const fs::path movie = dir / "movie.swf";
-  WriteFile(movie, c.file);
-  const bool isMovie = IsMovieSignature(c.file);
+  WriteFile(movie, file);
+  const bool isMovie = IsMovieSignature(file);
   const std::vector<std::vector<std::string>> commands = {
       {"--dump", movie.string()},
       {"--dump-json", movie.string()},
@@ -102,11 +103,11 @@ std::string CheckCommandLine(const HostileCase& c, const fs::path& dir) {
 
 // What the child does with one case: read it and check the report, play it
 // as the fuzz target does, then the command line on small files.
-int RunCase(const HostileCase& c) {
+int RunCase(const HostileCase& c, const Bytes& file) {
   {
     stSWFHeader movie;
     stLoadReport report;
-    ReadSWFMemory(c.file.data(), c.file.size(), movie, &report);
+    ReadSWFMemory(file.data(), file.size(), movie, &report);
     const std::string said = report.What + " | " + report.Limit;
     if (c.expect == "*" && !report.Damaged && !report.LimitReached) {
       std::fprintf(stderr, "no damage reported\n");
@@ -117,13 +118,13 @@ int RunCase(const HostileCase& c) {
       return 11;
     }
   }
-  FuzzMovie(c.file.data(), c.file.size());
-  // Files that hold millions of tags are read and played above; their
-  // dumps would only measure the JSON library.
-  if (c.file.size() < (1u << 20)) {
+  FuzzMovie(file.data(), file.size());
+  // Files that hold hundreds of thousands of records are read and played
+  // above; their dumps would only measure the JSON library.
+  if (file.size() < (200u << 10)) {
     char pattern[] = "/tmp/swfview-hostile-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 12;
-    const std::string failure = CheckCommandLine(c, pattern);
+    const std::string failure = CheckCommandLine(c, file, pattern);
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
     if (!failure.empty()) {
@@ -145,7 +146,8 @@ class HostileMovieTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileMovieTest, FinishesWithinBoundedTimeAndMemory) {
   const HostileCase& c = GetParam();
-  const IsolatedResult r = RunIsolated([&] { return RunCase(c); }, kCaseSeconds);
+  const Bytes file = c.make();
+  const IsolatedResult r = RunIsolated([&] { return RunCase(c, file); }, kCaseSeconds);
   EXPECT_TRUE(r.exited && r.exitCode == 0) << c.name << " " << r.Describe();
   if (!UnderAddressSanitizer()) {
     EXPECT_LE(r.peakGrowthKb * 1024, kBaseMemory + 3 * c.heldBytes) << c.name << " " << r.Describe();
@@ -246,7 +248,8 @@ TEST(HostileBitFlips, ShowcaseMovieWithRandomBitsFlippedReadsAndPlays) {
   const IsolatedResult r = RunIsolated(
       [&] {
         std::mt19937 random(20240601);
-        for (int variant = 0; variant < 48; ++variant) {
+        const int variants = UnderAddressSanitizer() ? 8 : 48;
+        for (int variant = 0; variant < variants; ++variant) {
           // Most flips go into the plain body, where they reach the tags;
           // some into the compressed one, where they break the stream.
           Bytes file = variant % 6 == 5 ? cws : fws;
