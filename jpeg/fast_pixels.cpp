@@ -10,37 +10,51 @@
 #if SWFVIEW_JPEG_AVX2
 #include "jpeg/pixels_avx2.h"
 #endif
+#if SWFVIEW_JPEG_SSE2
+#include "jpeg/pixels_sse2.h"
+#endif
 
 namespace {
 
-bool ProcessorHasAVX2() {
+JPEGKernels ProcessorKernels() {
 #if SWFVIEW_JPEG_AVX2
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  if (__builtin_cpu_supports("avx2")) return JPEGKernels::AVX2;
+#endif
+#if SWFVIEW_JPEG_SSE2
+  return JPEGKernels::SSE2;
 #else
-  return false;
+  return JPEGKernels::Portable;
 #endif
 }
 
-const bool kProcessorHasAVX2 = ProcessorHasAVX2();
-std::atomic<bool> g_simdEnabled{true};
+const JPEGKernels kProcessorKernels = ProcessorKernels();
+std::atomic<JPEGKernels> g_kernelLimit{JPEGKernels::AVX2};
 
 // Stands in for a quantization table pointer that was never bound.
 const float kZeroQuantTable[64] = {};
 
 }  // namespace
 
-void SetJPEGSimdEnabled(bool enabled) { g_simdEnabled.store(enabled, std::memory_order_relaxed); }
+void SetJPEGKernelLimit(JPEGKernels limit) { g_kernelLimit.store(limit, std::memory_order_relaxed); }
 
-bool JPEGSimdEnabled() { return g_simdEnabled.load(std::memory_order_relaxed); }
+JPEGKernels JPEGKernelLimit() { return g_kernelLimit.load(std::memory_order_relaxed); }
 
-bool JPEGSimdActive() { return kProcessorHasAVX2 && g_simdEnabled.load(std::memory_order_relaxed); }
+JPEGKernels ActiveJPEGKernels() {
+  const JPEGKernels limit = JPEGKernelLimit();
+  return static_cast<int>(limit) < static_cast<int>(kProcessorKernels) ? limit : kProcessorKernels;
+}
 
 BlockTransform ChooseBlockTransform() {
+  switch (ActiveJPEGKernels()) {
 #if SWFVIEW_JPEG_AVX2
-  if (JPEGSimdActive()) return InverseDCTAVX2;
+    case JPEGKernels::AVX2: return InverseDCTAVX2;
 #endif
-  return InverseDCTOf;
+#if SWFVIEW_JPEG_SSE2
+    case JPEGKernels::SSE2: return InverseDCTSSE2;
+#endif
+    default: return InverseDCTOf;
+  }
 }
 
 void FillDCOnlyBlock(int16_t dc, const float* quant, unsigned char* destination, int stride) {
@@ -92,11 +106,25 @@ void ConvertLines(const unsigned char* luma, int lumaStride, int lines, const un
                   const unsigned char* cr, int H, int count, unsigned char* out,
                   std::ptrdiff_t outStride, PixelLayout layout) {
   if (count <= 0 || lines <= 0) return;
-#if SWFVIEW_JPEG_AVX2
-  if (JPEGSimdActive() && count <= kMaxConvertCount) {
+#if SWFVIEW_JPEG_AVX2 || SWFVIEW_JPEG_SSE2
+  const JPEGKernels kernels = ActiveJPEGKernels();
+  if (kernels != JPEGKernels::Portable && count <= kMaxConvertCount) {
     const bool rgba = layout == PixelLayout::RGBA;
+    auto convert = [&](const unsigned char* cbLine, const unsigned char* crLine, int width) {
+#if SWFVIEW_JPEG_AVX2
+      if (kernels == JPEGKernels::AVX2) {
+        ConvertLinesAVX2(luma, lumaStride, lines, cbLine, crLine, width, count, out, outStride,
+                         rgba);
+        return;
+      }
+#endif
+#if SWFVIEW_JPEG_SSE2
+      ConvertLinesSSE2(luma, lumaStride, lines, cbLine, crLine, width, count, out, outStride,
+                       rgba);
+#endif
+    };
     if (H == 1 || H == 2) {
-      ConvertLinesAVX2(luma, lumaStride, lines, cb, cr, H, count, out, outStride, rgba);
+      convert(cb, cr, H);
       return;
     }
     // Other widths: the chroma line repeated out to one sample a pixel.
@@ -106,7 +134,7 @@ void ConvertLines(const unsigned char* luma, int lumaStride, int lines, const un
       cbWide[j] = cb[j / H];
       crWide[j] = cr[j / H];
     }
-    ConvertLinesAVX2(luma, lumaStride, lines, cbWide, crWide, 1, count, out, outStride, rgba);
+    convert(cbWide, crWide, 1);
     return;
   }
 #endif

@@ -6,13 +6,16 @@
 #include <cstdint>
 
 
-// Whether the AVX2 kernels may run (they do only where the processor has
-// AVX2). On by default; tests turn it off to check the portable path.
-void SetJPEGSimdEnabled(bool enabled);
-// The last value SetJPEGSimdEnabled set.
-bool JPEGSimdEnabled();
-// True when the AVX2 kernels run.
-bool JPEGSimdActive();
+// The kernel sets of the fast path, each exact: the portable C++ code, SSE2
+// (four lanes) and AVX2 (eight lanes).
+enum class JPEGKernels { Portable, SSE2, AVX2 };
+
+// The best set that may run; each runs only where the processor has it.
+// AVX2 by default; tests lower it to check the other sets.
+void SetJPEGKernelLimit(JPEGKernels limit);
+JPEGKernels JPEGKernelLimit();
+// The set that runs: the best the processor has within the limit.
+JPEGKernels ActiveJPEGKernels();
 
 // InverseDCT of 64 quantized coefficients (natural order) with a
 // quantization table (none stands for all zeros). dcOnly promises that

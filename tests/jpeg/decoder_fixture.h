@@ -39,35 +39,43 @@ struct Decoded {
   }
 };
 
-// The ways to decode: DecodeJPEG with the kernels the processor allows,
-// DecodeJPEG with the portable kernels only, the plain procedure, and
-// DecodeJPEGToRGBA (with either kernels), its words unpacked to R, G, B.
-enum class Path { Fast, FastPortable, Plain, RGBA, RGBAPortable };
+// The ways to decode: the plain procedure, and DecodeJPEG and
+// DecodeJPEGToRGBA (its words unpacked to R, G, B) with the best kernels the
+// processor has, with at most SSE2, and with the portable code only.
+enum class Path { Plain, Fast, FastSSE2, FastPortable, RGBA, RGBASSE2, RGBAPortable };
 
-inline constexpr Path kFastPaths[] = {Path::Fast, Path::FastPortable, Path::RGBA,
-                                      Path::RGBAPortable};
+inline constexpr Path kFastPaths[] = {Path::Fast, Path::FastSSE2, Path::FastPortable,
+                                      Path::RGBA, Path::RGBASSE2, Path::RGBAPortable};
 
 inline const char* PathName(Path path) {
   switch (path) {
-    case Path::Fast: return "fast";
-    case Path::FastPortable: return "fast portable";
     case Path::Plain: return "plain";
+    case Path::Fast: return "fast";
+    case Path::FastSSE2: return "fast SSE2";
+    case Path::FastPortable: return "fast portable";
     case Path::RGBA: return "RGBA";
+    case Path::RGBASSE2: return "RGBA SSE2";
     case Path::RGBAPortable: return "RGBA portable";
   }
   return "?";
 }
 
-// Turns the kernels off for its lifetime when asked.
-class PortableKernels {
+inline JPEGKernels KernelsOf(Path path) {
+  if (path == Path::FastSSE2 || path == Path::RGBASSE2) return JPEGKernels::SSE2;
+  if (path == Path::FastPortable || path == Path::RGBAPortable) return JPEGKernels::Portable;
+  return JPEGKernels::AVX2;
+}
+
+// Limits the kernels for its lifetime.
+class KernelLimit {
  public:
-  explicit PortableKernels(bool portable) : was_(JPEGSimdEnabled()) {
-    if (portable) SetJPEGSimdEnabled(false);
-  }
-  ~PortableKernels() { SetJPEGSimdEnabled(was_); }
+  explicit KernelLimit(JPEGKernels limit) : was_(JPEGKernelLimit()) { SetJPEGKernelLimit(limit); }
+  ~KernelLimit() { SetJPEGKernelLimit(was_); }
+  KernelLimit(const KernelLimit&) = delete;
+  KernelLimit& operator=(const KernelLimit&) = delete;
 
  private:
-  bool was_;
+  JPEGKernels was_;
 };
 
 // An RGBA result whose words do not end in 0xFF comes back with result -1,
@@ -91,8 +99,9 @@ inline Decoded DecodeRGBA(const ExactBuffer& buffer) {
 
 inline Decoded Decode(const Bytes& bytes, Path path = Path::Fast) {
   const ExactBuffer buffer(bytes);
-  const PortableKernels kernels(path == Path::FastPortable || path == Path::RGBAPortable);
-  if (path == Path::RGBA || path == Path::RGBAPortable) return DecodeRGBA(buffer);
+  const KernelLimit kernels(KernelsOf(path));
+  if (path == Path::RGBA || path == Path::RGBASSE2 || path == Path::RGBAPortable)
+    return DecodeRGBA(buffer);
   Decoded out;
   unsigned char* pixels = nullptr;
   out.result = (path == Path::Plain ? DecodeJPEGPlain : DecodeJPEG)(

@@ -16,15 +16,21 @@
 
 namespace {
 
-// Runs a test body once with the AVX2 kernels allowed and once without.
-class JpegKernels : public testing::TestWithParam<bool> {
+// Runs a test body with each kernel set as the limit (on a processor
+// without AVX2, the AVX2 run repeats the SSE2 one).
+class JpegKernels : public testing::TestWithParam<JPEGKernels> {
  protected:
-  void SetUp() override { SetJPEGSimdEnabled(GetParam()); }
-  void TearDown() override { SetJPEGSimdEnabled(true); }
+  void SetUp() override { SetJPEGKernelLimit(GetParam()); }
+  void TearDown() override { SetJPEGKernelLimit(JPEGKernels::AVX2); }
 };
 
-std::string KernelName(const testing::TestParamInfo<bool>& info) {
-  return info.param ? "Simd" : "Portable";
+std::string KernelName(const testing::TestParamInfo<JPEGKernels>& info) {
+  switch (info.param) {
+    case JPEGKernels::Portable: return "Portable";
+    case JPEGKernels::SSE2: return "SSE2";
+    case JPEGKernels::AVX2: return "AVX2";
+  }
+  return "Unknown";
 }
 
 // Tables of the kinds the decoder meets: standard ones, the zero state,
@@ -175,7 +181,8 @@ TEST_P(JpegKernels, ColourConversionMatchesForEveryYCbCrTriple) {
   // Reordering even one subtraction changes a few dozen of the 2^24
   // results, so nothing short of all of them will do. One line holds one
   // Y, one Cb and every Cr.
-  if (!JPEGSimdActive()) GTEST_SKIP() << "the portable conversion is YCbCrToRGB itself";
+  if (ActiveJPEGKernels() == JPEGKernels::Portable)
+    GTEST_SKIP() << "the portable conversion is YCbCrToRGB itself";
   std::vector<unsigned char> luma(kLineStride), cb(kLineStride), cr(kLineStride);
   for (int i = 0; i < 256; ++i) cr[i] = static_cast<unsigned char>(i);
   std::vector<unsigned char> expected(256 * 3), actual(256 * 3);
@@ -195,13 +202,18 @@ TEST_P(JpegKernels, WholeImagesMatchThePlainProcedure) {
   for (Sampling sampling : {k444, k422, k420, k440}) {
     for (Content content : {Content::Photo, Content::Noise, Content::Edges}) {
       const Bytes jpeg = EncodeWithLibjpeg(MakeImage(content, 131, 45), 85, sampling);
-      for (Path path : {Path::Fast, Path::RGBA})
+      for (Path path : kFastPaths) {
+        if (KernelsOf(path) != GetParam()) continue;
         ASSERT_TRUE(SameDecoding(Decode(jpeg, path), Decode(jpeg, Path::Plain)))
             << sampling.name << " " << ContentName(content) << " " << PathName(path);
+      }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, JpegKernels, testing::Bool(), KernelName);
+INSTANTIATE_TEST_SUITE_P(Paths, JpegKernels,
+                         testing::Values(JPEGKernels::Portable, JPEGKernels::SSE2,
+                                         JPEGKernels::AVX2),
+                         KernelName);
 
 }  // namespace
