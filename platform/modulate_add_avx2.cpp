@@ -1,7 +1,7 @@
-// ModulateAddSpan eight pixels at a time with AVX2. The functions here carry
-// the avx2 target attribute themselves, so nothing else in this file, and
-// nothing inlined from headers into other files, is built for AVX2; they
-// run only when the processor has it (RasterPathAvailable).
+// The textured fill kernel eight pixels at a time with AVX2. The functions
+// here carry the avx2 target attribute themselves, so nothing else in this
+// file, and nothing inlined from headers into other files, is built for
+// AVX2; they run only when the processor has it (RasterPathAvailable).
 #include "platform/modulate_add_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -13,148 +13,231 @@ namespace {
 
 constexpr int kLanes = 8;
 
+SWFVIEW_AVX2 __m256i Load(const std::int32_t* p) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // x / 255 rounded to nearest for 16-bit lanes holding at most 255 x 255:
 // ((x + 128) x 257) >> 16, which is (t + (t >> 8)) >> 8 for t = x + 128.
 SWFVIEW_AVX2 __m256i DivRound255(__m256i x) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-// One coordinate's lanes (see LaneWalk).
+// One coordinate of the eight lanes (see SpanConstants).
 struct CoordLanes {
-  __m256i whole, fraction;
-  __m256i wholeStep, fractionStep, fractionStepFlipped, last, wrap, carry;
+  __m256i whole, fraction;  // fraction flipped
 };
 
-SWFVIEW_AVX2 void Advance(CoordLanes& c) {
-  c.fraction = _mm256_add_epi32(c.fraction, c.fractionStep);
-  const __m256i carried = _mm256_cmpgt_epi32(c.fractionStepFlipped, c.fraction);
+// c + (whole, fraction) with the fraction's carry, wrapped once: a whole
+// part w at or past the size has w - size below it as unsigned numbers,
+// one below the size has w - size above it (the subtraction wraps round),
+// so the smaller of the two is the wrapped value.
+SWFVIEW_AVX2 void Add(CoordLanes& c, __m256i whole, __m256i fraction, __m256i fractionFlipped,
+                      const SpanConstants::Coord& k) {
+  c.fraction = _mm256_add_epi32(c.fraction, fraction);
+  const __m256i carried = _mm256_cmpgt_epi32(fractionFlipped, c.fraction);
   c.whole =
-      _mm256_add_epi32(_mm256_add_epi32(c.whole, c.wholeStep), _mm256_and_si256(carried, c.carry));
-  c.whole =
-      _mm256_sub_epi32(c.whole, _mm256_and_si256(_mm256_cmpgt_epi32(c.whole, c.last), c.wrap));
+      _mm256_add_epi32(_mm256_add_epi32(c.whole, whole), _mm256_and_si256(carried, Load(k.carry)));
+  c.whole = _mm256_min_epu32(c.whole, _mm256_sub_epi32(c.whole, Load(k.wrap)));
 }
 
-SWFVIEW_AVX2 __m256i Load(const std::int32_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+// Lane k at the walk's position plus k steps.
+SWFVIEW_AVX2 CoordLanes Start(const WrapCoord& w, const SpanConstants::Coord& k) {
+  CoordLanes c{_mm256_set1_epi32(static_cast<std::int32_t>(w.pos >> 32) * k.scale),
+               _mm256_set1_epi32(
+                   static_cast<std::int32_t>(static_cast<std::uint32_t>(w.pos) ^ 0x80000000u))};
+  Add(c, Load(k.offsetWhole), Load(k.offsetFraction), Load(k.offsetFractionFlipped), k);
+  return c;
 }
 
-// Per pixel: a channel pair, (blue, red) or (green, alpha), as two 16-bit
-// lanes.
-SWFVIEW_AVX2 __m256i Pair(std::uint8_t low, std::uint8_t high) {
-  return _mm256_set1_epi32(static_cast<int>(low | (static_cast<std::uint32_t>(high) << 16)));
-}
-
-struct Kernel {
+struct Walk {
   CoordLanes s, t;
-  const int* texels;
-  __m256i mulBR, mulGA, addBR, addGA, forced;
+  // One block's steps, held in registers across the loop.
+  __m256i sWhole, sFraction, sFlipped, tWhole, tFraction, tFlipped;
 };
 
-// One block of eight pixels at p; a short block (kPartial) reads and writes
-// only the lanes in `keep`. Its other lanes still read texels inside the
-// texture, and are dropped.
-template <bool kBlend, bool kIdentity, bool kPartial>
-SWFVIEW_AVX2 void Block(Kernel& k, std::uint32_t* out, __m256i keep) {
-  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
-  const __m256i max = _mm256_set1_epi16(255);
-  const __m256i tex = _mm256_i32gather_epi32(k.texels, _mm256_add_epi32(k.s.whole, k.t.whole), 4);
-  Advance(k.s);
-  Advance(k.t);
-  // Each channel x multiplier / 255 rounded, plus addend, saturated. With
-  // multipliers 255 and addends 0 that is the texel itself.
-  __m256i br = _mm256_and_si256(tex, low);
-  __m256i ga = _mm256_and_si256(_mm256_srli_epi32(tex, 8), low);
-  if constexpr (!kIdentity) {
-    br = _mm256_min_epi16(_mm256_add_epi16(DivRound255(_mm256_mullo_epi16(br, k.mulBR)), k.addBR),
-                          max);
-    ga = _mm256_min_epi16(_mm256_add_epi16(DivRound255(_mm256_mullo_epi16(ga, k.mulGA)), k.addGA),
-                          max);
-  }
-  __m256i* p = reinterpret_cast<__m256i*>(out);
-  __m256i result;
-  if constexpr (kBlend) {
-    // Source alpha in both lanes of each pixel. Alpha 255 gives the source
-    // and alpha 0 the target, exactly, so blocks wholly of one or the other
-    // skip the arithmetic.
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ga, 0xF5), 0xF5);
-    const __m256i dst = kPartial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(p), keep)
-                                 : _mm256_loadu_si256(p);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, max)) == -1) {
-      result = _mm256_or_si256(br, _mm256_slli_epi32(ga, 8));
-    } else if (_mm256_testz_si256(alpha, alpha)) {
-      result = dst;
-    } else {
-      const __m256i inverse = _mm256_sub_epi16(max, alpha);
-      const __m256i dstBR = _mm256_and_si256(dst, low);
-      const __m256i dstGA = _mm256_and_si256(_mm256_srli_epi32(dst, 8), low);
-      br = DivRound255(
-          _mm256_add_epi16(_mm256_mullo_epi16(br, alpha), _mm256_mullo_epi16(dstBR, inverse)));
-      ga = DivRound255(
-          _mm256_add_epi16(_mm256_mullo_epi16(ga, alpha), _mm256_mullo_epi16(dstGA, inverse)));
-      result = _mm256_or_si256(br, _mm256_slli_epi32(ga, 8));
+// The eight texels under the lanes. Where the triangle's steps keep a
+// block within two texture rows and eight columns (SpanConstants::window),
+// they are two row loads and two permutes, when the columns really lie so
+// (not across a wrap); otherwise, and always without a window, a gather.
+// Under a window the rows need no check: t moves less than a row over the
+// block, and monotonically, so lanes 0 and 7 hold its one or two rows (a
+// wrap from the last row to the first leaves two rows too).
+template <bool kWindow>
+SWFVIEW_AVX2 __m256i Fetch(const SpanConstants& k, const Walk& w, const int* texels) {
+  if constexpr (kWindow) {
+    const __m256i first = _mm256_setzero_si256();
+    const __m256i last = _mm256_set1_epi32(kLanes - 1);
+    // Columns from the smaller end's on, but never reading past the row's
+    // memory (every column is below the pitch).
+    const __m256i base =
+        _mm256_min_epi32(_mm256_min_epi32(_mm256_permutevar8x32_epi32(w.s.whole, first),
+                                          _mm256_permutevar8x32_epi32(w.s.whole, last)),
+                         Load(k.windowLimit));
+    const __m256i column = _mm256_sub_epi32(w.s.whole, base);
+    const __m256i rowA = _mm256_permutevar8x32_epi32(w.t.whole, first);
+    const __m256i rowB = _mm256_permutevar8x32_epi32(w.t.whole, last);
+    const __m256i inWindow = _mm256_cmpeq_epi32(_mm256_min_epu32(column, last), column);
+    if (_mm256_movemask_epi8(inWindow) == -1) {
+      const __m256i inA = _mm256_cmpeq_epi32(w.t.whole, rowA);
+      const int* row = texels + _mm256_cvtsi256_si32(base);
+      const __m256i a =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + _mm256_cvtsi256_si32(rowA)));
+      const __m256i b =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + _mm256_cvtsi256_si32(rowB)));
+      return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(b, column),
+                                _mm256_permutevar8x32_epi32(a, column), inA);
     }
-  } else {
-    result = _mm256_or_si256(br, _mm256_slli_epi32(ga, 8));
   }
-  result = _mm256_or_si256(result, k.forced);
-  if constexpr (kPartial) {
+  return _mm256_i32gather_epi32(texels, _mm256_add_epi32(w.s.whole, w.t.whole), 4);
+}
+
+// How a block meets the span's end: wholly inside it; the span's last few
+// pixels with eight pixels of the row there to read (those past the span are
+// written back as they were); or the last few pixels at the row's end, read
+// and written through masks. The lanes past the span still read texels
+// inside the texture, and are dropped.
+enum class Edge { kInside, kMerged, kMasked };
+
+// Stores a block's result; at the span's end only the lanes in `keep`
+// (dst: what the target held).
+template <Edge kEdge>
+SWFVIEW_AVX2 void Store(__m256i* p, __m256i result, __m256i dst, __m256i keep) {
+  if constexpr (kEdge == Edge::kMasked) {
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), keep, result);
+  } else if constexpr (kEdge == Edge::kMerged) {
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(dst, result, keep));
   } else {
     _mm256_storeu_si256(p, result);
   }
 }
 
-template <bool kBlend, bool kIdentity>
-SWFVIEW_AVX2 void Run(Kernel& k, std::uint32_t* out, int count) {
+struct Variant {
+  bool blend;     // over the target with source alpha
+  bool identity;  // multipliers 255, addends 0
+  bool window;    // see Fetch
+};
+
+template <Variant kV, Edge kEdge>
+SWFVIEW_AVX2 void Block(const SpanConstants& k, Walk& w, const int* texels, std::uint32_t* out,
+                        __m256i keep) {
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i max = _mm256_set1_epi16(255);
+  const __m256i tex = Fetch<kV.window>(k, w, texels);
+  Add(w.s, w.sWhole, w.sFraction, w.sFlipped, k.s);
+  Add(w.t, w.tWhole, w.tFraction, w.tFlipped, k.t);
+  __m256i* p = reinterpret_cast<__m256i*>(out);
+  __m256i dst = _mm256_setzero_si256();
+  if constexpr (kEdge == Edge::kMasked) {
+    dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(p), keep);
+  } else if constexpr (kV.blend || kEdge == Edge::kMerged) {
+    dst = _mm256_loadu_si256(p);
+  }
+  if constexpr (kV.identity && kV.blend) {
+    // The texel itself; wholly opaque, it is the result.
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(tex, opaque), opaque)) == -1) {
+      Store<kEdge>(p, _mm256_or_si256(tex, Load(k.forced)), dst, keep);
+      return;
+    }
+  }
+  // Channel pairs (blue, red) and (green, alpha) in 16-bit lanes; each
+  // channel x multiplier / 255 rounded, plus addend, saturated (with
+  // multipliers 255 and addends 0 that is the texel itself).
+  __m256i br = _mm256_and_si256(tex, low);
+  __m256i ga = _mm256_srli_epi16(tex, 8);
+  if constexpr (!kV.identity) {
+    br = _mm256_min_epi16(
+        _mm256_add_epi16(DivRound255(_mm256_mullo_epi16(br, Load(k.mulBR))), Load(k.addBR)), max);
+    ga = _mm256_min_epi16(
+        _mm256_add_epi16(DivRound255(_mm256_mullo_epi16(ga, Load(k.mulGA))), Load(k.addGA)), max);
+  }
+  __m256i result;
+  if constexpr (kV.blend) {
+    // Source alpha in both lanes of each pixel. Alpha 255 gives the source
+    // and alpha 0 the target, exactly, so blocks wholly of one or the other
+    // skip the arithmetic.
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ga, 0xF5), 0xF5);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, max)) == -1) {
+      result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
+    } else if (_mm256_testz_si256(alpha, alpha)) {
+      result = dst;
+    } else {
+      const __m256i inverse = _mm256_sub_epi16(max, alpha);
+      const __m256i dstBR = _mm256_and_si256(dst, low);
+      const __m256i dstGA = _mm256_srli_epi16(dst, 8);
+      br = DivRound255(
+          _mm256_add_epi16(_mm256_mullo_epi16(br, alpha), _mm256_mullo_epi16(dstBR, inverse)));
+      ga = DivRound255(
+          _mm256_add_epi16(_mm256_mullo_epi16(ga, alpha), _mm256_mullo_epi16(dstGA, inverse)));
+      result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
+    }
+  } else {
+    result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
+  }
+  Store<kEdge>(p, _mm256_or_si256(result, Load(k.forced)), dst, keep);
+}
+
+template <Variant kV>
+SWFVIEW_AVX2 void Run(const SpanConstants& k, const TexelWalk& walk, std::uint32_t* out, int count,
+                      const std::uint32_t* rowEnd) {
+  Walk w{Start(walk.s, k.s),
+         Start(walk.t, k.t),
+         Load(k.s.blockWhole),
+         Load(k.s.blockFraction),
+         Load(k.s.blockFractionFlipped),
+         Load(k.t.blockWhole),
+         Load(k.t.blockFraction),
+         Load(k.t.blockFractionFlipped)};
+  const int* texels = reinterpret_cast<const int*>(walk.tex->texels);
   int i = 0;
   for (; i + kLanes <= count; i += kLanes) {
-    Block<kBlend, kIdentity, false>(k, out + i, _mm256_setzero_si256());
+    Block<kV, Edge::kInside>(k, w, texels, out + i, _mm256_setzero_si256());
   }
   if (i < count) {
     const __m256i keep =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    Block<kBlend, kIdentity, true>(k, out + i, keep);
+    if (rowEnd - (out + i) >= kLanes) {
+      Block<kV, Edge::kMerged>(k, w, texels, out + i, keep);
+    } else {
+      Block<kV, Edge::kMasked>(k, w, texels, out + i, keep);
+    }
+  }
+}
+
+template <bool kBlend, bool kIdentity>
+SWFVIEW_AVX2 void RunWindowed(const SpanConstants& k, const TexelWalk& walk, std::uint32_t* out,
+                              int count, const std::uint32_t* rowEnd) {
+  if (k.window) {
+    Run<Variant{kBlend, kIdentity, true}>(k, walk, out, count, rowEnd);
+  } else {
+    Run<Variant{kBlend, kIdentity, false}>(k, walk, out, count, rowEnd);
   }
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) void ModulateAddSpanAvx2(std::uint32_t* out, int count,
-                                                         const TexelWalk& walk,
-                                                         const ModulateAdd& ma, bool blendOver,
-                                                         std::uint32_t forcedBits) {
-  const LaneWalk w = MakeLaneWalk(walk, kLanes);
-  Kernel k{{Load(w.column), Load(w.sFraction), _mm256_set1_epi32(w.columnStep),
-            _mm256_set1_epi32(w.sFractionStep), _mm256_set1_epi32(w.sFractionStepFlipped),
-            _mm256_set1_epi32(w.lastColumn), _mm256_set1_epi32(w.width), _mm256_set1_epi32(1)},
-           {Load(w.rowOffset), Load(w.tFraction), _mm256_set1_epi32(w.rowOffsetStep),
-            _mm256_set1_epi32(w.tFractionStep), _mm256_set1_epi32(w.tFractionStepFlipped),
-            _mm256_set1_epi32(w.lastRowOffset), _mm256_set1_epi32(w.wrapRowOffset),
-            _mm256_set1_epi32(w.pitch)},
-           reinterpret_cast<const int*>(walk.tex->texels),
-           Pair(ma.mul[kBlue], ma.mul[kRed]),
-           Pair(ma.mul[kGreen], ma.mul[kAlpha]),
-           Pair(ma.add[kBlue], ma.add[kRed]),
-           Pair(ma.add[kGreen], ma.add[kAlpha]),
-           _mm256_set1_epi32(static_cast<int>(forcedBits))};
-  if (IsIdentity(ma)) {
-    if (blendOver) {
-      Run<true, true>(k, out, count);
+__attribute__((target("avx2"))) void ModulateAddSpanAvx2(const SpanConstants& k, std::uint32_t* out,
+                                                         int count, const TexelWalk& walk,
+                                                         const std::uint32_t* rowEnd) {
+  if (k.identity) {
+    if (k.blendOver) {
+      RunWindowed<true, true>(k, walk, out, count, rowEnd);
     } else {
-      Run<false, true>(k, out, count);
+      RunWindowed<false, true>(k, walk, out, count, rowEnd);
     }
-  } else if (blendOver) {
-    Run<true, false>(k, out, count);
+  } else if (k.blendOver) {
+    RunWindowed<true, false>(k, walk, out, count, rowEnd);
   } else {
-    Run<false, false>(k, out, count);
+    RunWindowed<false, false>(k, walk, out, count, rowEnd);
   }
 }
 
 #else
 
-void ModulateAddSpanAvx2(std::uint32_t* out, int count, const TexelWalk& walk,
-                         const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits) {
-  ModulateAddSpanPlain(out, count, walk, ma, blendOver, forcedBits);
+void ModulateAddSpanAvx2(const SpanConstants& k, std::uint32_t* out, int count,
+                         const TexelWalk& walk, const std::uint32_t* rowEnd) {
+  ModulateAddSpanPlain(k, out, count, walk, rowEnd);
 }
 
 #endif

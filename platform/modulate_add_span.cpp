@@ -1,5 +1,7 @@
 #include "platform/modulate_add_span.h"
 
+#include <cstddef>
+
 #include "platform/modulate_add_kernels.h"
 
 namespace {
@@ -97,62 +99,128 @@ bool ModulateAddOf(const StageState (&stages)[kNumStages], D3DCOLOR diffuse, D3D
   return true;
 }
 
-LaneWalk MakeLaneWalk(const TexelWalk& walk, int lanes) {
+// The vector loops load every lane array with aligned loads.
+#define SWFVIEW_LANES_ALIGNED(type, field) static_assert(offsetof(type, field) % 32 == 0)
+SWFVIEW_LANES_ALIGNED(SpanConstants::Coord, blockWhole);
+SWFVIEW_LANES_ALIGNED(SpanConstants::Coord, carry);
+SWFVIEW_LANES_ALIGNED(SpanConstants, t);
+SWFVIEW_LANES_ALIGNED(SpanConstants, mulBR);
+SWFVIEW_LANES_ALIGNED(SpanConstants, addGA);
+SWFVIEW_LANES_ALIGNED(SpanConstants, forced);
+SWFVIEW_LANES_ALIGNED(SpanConstants, windowLimit);
+#undef SWFVIEW_LANES_ALIGNED
+
+int LanesOf(RasterPath path) {
+  switch (path) {
+    case RasterPath::kAvx2:
+      return 8;
+    case RasterPath::kSse2:
+      return 4;
+    case RasterPath::kPlain:
+      break;
+  }
+  return 1;
+}
+
+namespace {
+
+void PrepareCoord(std::int64_t step, int size, std::int32_t scale, int lanes,
+                  SpanConstants::Coord* c) {
   constexpr std::uint32_t kFlip = 0x80000000u;
-  auto whole = [](std::int64_t fixed) { return static_cast<std::int32_t>(fixed >> 32); };
+  auto whole = [scale](std::int64_t fixed) {
+    return static_cast<std::int32_t>(fixed >> 32) * scale;
+  };
+  auto fraction = [](std::int64_t fixed) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed));
+  };
   auto flipped = [](std::int64_t fixed) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed) ^ kFlip);
   };
-  const int pitch = walk.tex->pitch;
-  LaneWalk w{};
-  WrapCoord s = walk.s;
-  WrapCoord t = walk.t;
-  for (int k = 0; k < lanes; ++k) {
-    w.column[k] = whole(s.pos);
-    w.sFraction[k] = flipped(s.pos);
-    w.rowOffset[k] = whole(t.pos) * pitch;
-    w.tFraction[k] = flipped(t.pos);
-    s.Advance();
-    t.Advance();
+  // k steps from 0, mod the size, by the scalar walk's own additions.
+  WrapCoord w;
+  w.Init(0.0, step, size);
+  std::int64_t block = 0;
+  for (int k = 0; k < SpanConstants::kMaxLanes; ++k) {
+    if (k == lanes) block = w.pos;
+    c->offsetWhole[k] = whole(w.pos);
+    c->offsetFraction[k] = fraction(w.pos);
+    c->offsetFractionFlipped[k] = flipped(w.pos);
+    w.Advance();
   }
-  // Steps and positions are below the period (at most 2^46), so `lanes`
-  // steps cannot overflow.
-  const std::int64_t sBlock = walk.s.step * lanes % walk.s.period;
-  const std::int64_t tBlock = walk.t.step * lanes % walk.t.period;
-  w.columnStep = whole(sBlock);
-  w.sFractionStep = static_cast<std::int32_t>(static_cast<std::uint32_t>(sBlock));
-  w.sFractionStepFlipped = flipped(sBlock);
-  w.rowOffsetStep = whole(tBlock) * pitch;
-  w.tFractionStep = static_cast<std::int32_t>(static_cast<std::uint32_t>(tBlock));
-  w.tFractionStepFlipped = flipped(tBlock);
-  w.width = whole(walk.s.period);
-  w.lastColumn = w.width - 1;
-  w.wrapRowOffset = whole(walk.t.period) * pitch;
-  w.lastRowOffset = w.wrapRowOffset - 1;
-  w.pitch = pitch;
-  return w;
+  if (lanes == SpanConstants::kMaxLanes) block = w.pos;
+  const std::int32_t wrap = whole(w.period);
+  for (int k = 0; k < SpanConstants::kMaxLanes; ++k) {
+    c->blockWhole[k] = whole(block);
+    c->blockFraction[k] = fraction(block);
+    c->blockFractionFlipped[k] = flipped(block);
+    c->last[k] = wrap - 1;
+    c->wrap[k] = wrap;
+    c->carry[k] = scale;
+  }
+  c->scale = scale;
 }
 
-void ModulateAddSpanPlain(std::uint32_t* out, int count, const TexelWalk& walk,
-                          const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits) {
-  TexelWalk w = walk;
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t c = ModulateAddPixel(w.Next(), ma);
-    out[i] = (blendOver ? BlendSrcAlphaOver(c, out[i]) : c) | forcedBits;
+// A channel pair as two 16-bit lanes of one 32-bit lane.
+std::int32_t Pair(std::uint8_t low, std::uint8_t high) {
+  return static_cast<std::int32_t>(low | (static_cast<std::uint32_t>(high) << 16));
+}
+
+}  // namespace
+
+void ModulateAddKernel::Prepare(RasterPath path, const TextureView& texture,
+                                const TexelWalk::Steps& steps, const ModulateAdd& ma,
+                                bool blendOver, std::uint32_t forcedBits) {
+  path_ = path;
+  SpanConstants& c = constants_;
+  c.ma = ma;
+  c.blendOver = blendOver;
+  c.forcedBits = forcedBits;
+  c.identity = true;
+  for (int ch = 0; ch < 4; ++ch) c.identity = c.identity && ma.mul[ch] == 255 && ma.add[ch] == 0;
+  if (path == RasterPath::kPlain) return;  // the walk and ma are all it reads
+  const int lanes = LanesOf(path);
+  PrepareCoord(steps.s, texture.width, 1, lanes, &c.s);
+  PrepareCoord(steps.t, texture.height, texture.pitch, lanes, &c.t);
+  // A step as a signed distance: at most half the size forwards, else
+  // backwards.
+  auto distance = [](std::int64_t step, int size) {
+    const std::int64_t period = static_cast<std::int64_t>(size) << 32;
+    const std::int64_t d = step > period / 2 ? period - step : step;
+    return d;
+  };
+  constexpr std::int64_t kTexel = std::int64_t{1} << 32;
+  c.window = distance(steps.s, texture.width) <= kTexel &&
+             distance(steps.t, texture.height) * (SpanConstants::kMaxLanes - 1) < kTexel;
+  for (int k = 0; k < SpanConstants::kMaxLanes; ++k) {
+    c.windowLimit[k] = texture.pitch - SpanConstants::kMaxLanes;
+    c.mulBR[k] = Pair(ma.mul[kBlue], ma.mul[kRed]);
+    c.mulGA[k] = Pair(ma.mul[kGreen], ma.mul[kAlpha]);
+    c.addBR[k] = Pair(ma.add[kBlue], ma.add[kRed]);
+    c.addGA[k] = Pair(ma.add[kGreen], ma.add[kAlpha]);
+    c.forced[k] = static_cast<std::int32_t>(forcedBits);
   }
 }
 
-void ModulateAddSpan(RasterPath path, std::uint32_t* out, int count, const TexelWalk& walk,
-                     const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits) {
-  switch (path) {
+void ModulateAddKernel::Span(std::uint32_t* out, int count, const TexelWalk& walk,
+                             const std::uint32_t* rowEnd) const {
+  switch (path_) {
     case RasterPath::kAvx2:
-      ModulateAddSpanAvx2(out, count, walk, ma, blendOver, forcedBits);
+      ModulateAddSpanAvx2(constants_, out, count, walk, rowEnd);
       return;
     case RasterPath::kSse2:
-      ModulateAddSpanSse2(out, count, walk, ma, blendOver, forcedBits);
+      ModulateAddSpanSse2(constants_, out, count, walk, rowEnd);
       return;
     case RasterPath::kPlain:
       break;
   }
-  ModulateAddSpanPlain(out, count, walk, ma, blendOver, forcedBits);
+  ModulateAddSpanPlain(constants_, out, count, walk, rowEnd);
+}
+
+void ModulateAddSpanPlain(const SpanConstants& c, std::uint32_t* out, int count,
+                          const TexelWalk& walk, const std::uint32_t* /*rowEnd*/) {
+  TexelWalk w = walk;
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t colour = ModulateAddPixel(w.Next(), c.ma);
+    out[i] = (c.blendOver ? BlendSrcAlphaOver(colour, out[i]) : colour) | c.forcedBits;
+  }
 }

@@ -85,8 +85,8 @@ struct Rasterizer::Setup {
   D3DCOLOR specular = 0;
   D3DCOLOR flat = 0;                      // kFlat: the chain's result
   TexelWalk::Steps steps;                 // kTables: stage 0's steps along a row
-  bool isModulateAdd = false;             // kTables: the span kernel draws, with...
-  ModulateAdd modulateAdd{};              // ...these constants
+  bool isModulateAdd = false;             // kTables: the span kernel draws...
+  ModulateAddKernel kernel;               // ...prepared for this triangle
   const ChannelTables* tables = nullptr;  // kTables otherwise
 };
 
@@ -145,9 +145,16 @@ void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const Ra
     s.steps = TexelWalk::StepsFor(state_.textures[0], s.u.dx, s.v.dx);
     // The kernel replaces or blends with source alpha; other blends take
     // the tables.
-    s.isModulateAdd = KindOf(state_.blend) != BlendKind::kOther &&
-                      ModulateAddOf(state_.stages, s.diffuse, s.specular, &s.modulateAdd);
-    if (!s.isModulateAdd) s.tables = &TablesFor(s.diffuse, s.specular).tables;
+    const BlendKind kind = KindOf(state_.blend);
+    ModulateAdd ma{};
+    s.isModulateAdd = kind != BlendKind::kOther &&
+                      ModulateAddOf(state_.stages, s.diffuse, s.specular, &ma);
+    if (s.isModulateAdd) {
+      s.kernel.Prepare(path_, state_.textures[0], s.steps, ma, kind == BlendKind::kSrcAlphaOver,
+                       target_.forcedBits);
+    } else {
+      s.tables = &TablesFor(s.diffuse, s.specular).tables;
+    }
   } else {
     s.mode = Setup::Mode::kFlat;
     const D3DCOLOR white[kNumStages] = {kWhite, kWhite, kWhite};
@@ -301,8 +308,7 @@ void Rasterizer::Span(const Setup& s, int y, int xFirst, int xLast) {
       const TexelWalk walk(state_.textures[0], s.u.At(xFirst, y), s.v.At(xFirst, y), s.steps);
       const BlendKind kind = KindOf(blend);
       if (s.isModulateAdd) {
-        ModulateAddSpan(path_, out, count, walk, s.modulateAdd, kind == BlendKind::kSrcAlphaOver,
-                        forced);
+        s.kernel.Span(out, count, walk, out - xFirst + target_.pitch);
         return;
       }
       switch (kind) {

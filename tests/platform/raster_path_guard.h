@@ -1,6 +1,8 @@
 #pragma once
 // Runs a scope on one raster path and puts the previous one back after it.
 
+#include <ostream>
+
 #include "platform/raster_path.h"
 
 class ScopedRasterPath {
@@ -19,3 +21,6 @@ class ScopedRasterPath {
   RasterPath previous_;
   bool ok_ = false;
 };
+
+// Test names and messages show the path's name.
+inline void PrintTo(RasterPath path, std::ostream* os) { *os << RasterPathName(path); }

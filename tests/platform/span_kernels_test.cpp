@@ -275,12 +275,15 @@ TEST_P(SpanKernelTest, GivesThePlainPixelsForRandomSpans) {
     std::vector<std::uint32_t> expected(count + 2 * kGuard, kSentinel);
     for (int i = 0; i < count; ++i) expected[kGuard + i] = bits(random);
     std::vector<std::uint32_t> actual = expected;
-    ModulateAddSpanPlain(expected.data() + kGuard, count, walk, ma, blendOver, forced);
-    {
-      ScopedRasterPath use(path);
-      ModulateAddSpan(ActiveRasterPath(), actual.data() + kGuard, count, walk, ma, blendOver,
-                      forced);
-    }
+    const TexelWalk::Steps steps{walk.s.step, walk.t.step};
+    ModulateAddKernel plain, fast;
+    plain.Prepare(RasterPath::kPlain, tex.view, steps, ma, blendOver, forced);
+    fast.Prepare(path, tex.view, steps, ma, blendOver, forced);
+    // The row ends right after the span, or a few pixels on, or with the
+    // guard pixels (which must come back unchanged).
+    const int rowRoom = pick(random) == 0 ? 0 : pick(random) == 0 ? pick(random) : kGuard;
+    plain.Span(expected.data() + kGuard, count, walk, expected.data() + kGuard + count + rowRoom);
+    fast.Span(actual.data() + kGuard, count, walk, actual.data() + kGuard + count + rowRoom);
     ASSERT_EQ(actual, expected) << "span " << n << ": " << count << " pixels on a " << w << " x "
                                 << h << " texture, s " << walk.s.pos << " + " << walk.s.step
                                 << ", t " << walk.t.pos << " + " << walk.t.step;
@@ -290,24 +293,34 @@ TEST_P(SpanKernelTest, GivesThePlainPixelsForRandomSpans) {
 INSTANTIATE_TEST_SUITE_P(Paths, SpanKernelTest, ::testing::ValuesIn(kAllRasterPaths),
                          [](const auto& info) { return std::string(RasterPathName(info.param)); });
 
-TEST(LaneWalk, LanesFollowTheScalarWalkAcrossWraps) {
+TEST(SpanConstants, LaneOffsetsAreWholeStepsOfTheScalarWalk) {
   std::vector<std::uint32_t> texels(static_cast<std::size_t>(16) * 5);
   const TextureView view{texels.data(), 7, 5, 16};
-  // Seven texels wide, stepping 2.75 texels across and 1.5 rows down a
-  // pixel from just below the far corner: both coordinates wrap at once.
-  const TexelWalk walk(view, 6.9 / 7, 2.75 / 7, 4.9 / 5, 1.5 / 5);
-  const LaneWalk lanes = MakeLaneWalk(walk, 8);
-  TexelWalk scalar = walk;
-  for (int k = 0; k < 8; ++k) {
-    EXPECT_EQ(lanes.column[k], scalar.s.Index()) << k;
-    EXPECT_EQ(lanes.rowOffset[k], scalar.t.Index() * 16) << k;
-    EXPECT_EQ(static_cast<std::uint32_t>(lanes.sFraction[k]) ^ 0x80000000u,
-              static_cast<std::uint32_t>(scalar.s.pos))
-        << k;
-    scalar.Next();
+  // 2.75 texels across and 4.5 rows down a pixel: lanes wrap on both axes.
+  const TexelWalk walk(view, 0, 2.75 / 7, 0, 4.5 / 5);
+  const TexelWalk::Steps steps{walk.s.step, walk.t.step};
+  for (RasterPath path : {RasterPath::kSse2, RasterPath::kAvx2}) {
+    SCOPED_TRACE(RasterPathName(path));
+    ModulateAddKernel kernel;
+    kernel.Prepare(path, view, steps, ModulateAdd{}, true, 0);
+    const SpanConstants& c = kernel.Constants();
+    TexelWalk scalar = walk;
+    for (int k = 0; k < SpanConstants::kMaxLanes; ++k) {
+      EXPECT_EQ(c.s.offsetWhole[k], scalar.s.Index()) << k;
+      EXPECT_EQ(c.t.offsetWhole[k], scalar.t.Index() * 16) << k;
+      EXPECT_EQ(static_cast<std::uint32_t>(c.s.offsetFraction[k]),
+                static_cast<std::uint32_t>(scalar.s.pos))
+          << k;
+      EXPECT_EQ(c.s.offsetFractionFlipped[k], c.s.offsetFraction[k] ^ INT32_MIN) << k;
+      scalar.Next();
+    }
+    // 4 or 8 pixels a block: 11 or 22 texels across, 18 or 36 rows down.
+    const bool wide = path == RasterPath::kAvx2;
+    EXPECT_EQ(c.s.blockWhole[0], wide ? 22 % 7 : 11 % 7);
+    EXPECT_EQ(c.t.blockWhole[3], (wide ? 36 % 5 : 18 % 5) * 16);
+    EXPECT_EQ(c.s.wrap[5], 7);
+    EXPECT_EQ(c.t.wrap[5], 5 * 16);
   }
-  EXPECT_EQ(lanes.width, 7);
-  EXPECT_EQ(lanes.wrapRowOffset, 5 * 16);
 }
 
 }  // namespace
