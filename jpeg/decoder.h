@@ -2,11 +2,17 @@
 // The JPEG decoder: baseline, Huffman-coded, three-component YCbCr streams
 // held in memory, decoded to RGB.
 //
-// Data flow: DecodeJPEG -> ReadJPEGHeaders (markers.cpp: segment readers and
-// table builds) -> DecodeImage (decoder.cpp: the MCU loop) -> DecodeMCU /
-// DecodeBlock (entropy.cpp: bit reader and Huffman symbols; fast_entropy.cpp:
-// the table-driven equivalent) -> InverseDCT (idct.cpp) -> StoreMCU /
+// Data flow of the plain procedure: DecodeJPEGPlain -> ReadJPEGHeaders
+// (markers.cpp: segment readers and table builds) -> DecodeImagePlain
+// (decoder.cpp: the MCU loop) -> DecodeMCU / DecodeBlock (entropy.cpp: bit
+// reader and Huffman symbols) -> InverseDCT (idct.cpp) -> StoreMCU /
 // YCbCrToRGB (colour.cpp).
+//
+// DecodeJPEG and DecodeJPEGToRGBA take the same header walk, then the fast
+// loop (fast_entropy.cpp: table-driven decoding of a strip of MCUs at a
+// time, each block transformed as it is decoded; fast_pixels.cpp: the
+// strip's lines converted in long runs), with exact SSE2 and AVX2 kernels
+// (pixels_sse2.cpp, pixels_avx2.cpp) chosen at run time.
 #include <cstdint>
 
 // Decodes the stream [data, data + length). On success writes a new RGB

@@ -8,7 +8,10 @@
 //   the first length that matches, exactly as the length-by-length search
 //   does; longer codes fall back to that search for lengths above
 //   kLookupBits; a code that matches no length consumes nothing;
-// - for short AC codes the value bits are decoded in the same lookup.
+// - for short codes the value bits are decoded in the same lookup.
+// The blocks of a strip of MCUs (kMaxConvertCount pixels wide) are decoded
+// into line buffers and their lines then converted in long runs; the pixels
+// are those of StoreMCU, and every pixel of the image is written.
 #include "jpeg/fast_entropy.h"
 
 #include <cstddef>
