@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_jpeg
+cmake --build --preset release --target bench_jpeg bench_render
+# The software device's drawing speed (fan and showcase frame per raster path).
+./build/release/bench/render/bench_render
 exec ./build/release/bench/bench_jpeg "$@"

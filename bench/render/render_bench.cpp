@@ -1,0 +1,295 @@
+// Drawing speed of the software device, on every raster path this machine
+// offers:
+//   fan/<path>/<kind>  one 1920 x 1080 textured, alpha-blended triangle fan
+//                      in the state bitmap fills use (texture x diffuse
+//                      multipliers + specular addends, SRCALPHA over
+//                      INVSRCALPHA), in megapixels per second. "rotated" is
+//                      the general case: a rotated, magnified texture with
+//                      alpha everywhere and a colour transform, so that no
+//                      shortcut applies; "opaque" is an upright, magnified,
+//                      opaque bitmap under the identity transform.
+//   frame/<path>       one 640 x 480 frame of the showcase movie (clear and
+//                      draw, as the window's loop does), 30 steps into it.
+// Every path's frame is checked to be the plain path's, pixel for pixel.
+//
+//   bench_render [--movie=PATH] [Google Benchmark flags]
+//
+// By default every benchmark runs 5 repetitions, randomly interleaved with
+// the others, and the summary takes the best repetition of each: on a busy
+// machine that is the figure least disturbed by other work.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/player.h"
+#include "app/shell.h"
+#include "platform/d3d8.h"
+#include "platform/raster_path.h"
+#include "platform/services.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Vertex {
+  float x, y, z, rhw;
+  D3DCOLOR diffuse, specular;
+  float u, v;
+};
+constexpr DWORD kVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
+
+constexpr int kFanWidth = 1920;
+constexpr int kFanHeight = 1080;
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+constexpr int kFrameSteps = 30;
+
+// The states DrawTexturedPolygon sets, with the blending the shell sets.
+void SetBitmapFillStates(IDirect3DDevice8* d) {
+  d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+  d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_SPECULAR);
+  d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_ADD);
+  d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
+  d->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR);
+  d->SetTextureStageState(2, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
+enum class FanKind { kRotated, kOpaque };
+
+// A 320 x 240 picture: smooth colour ramps, and for the rotated fan an alpha
+// that varies everywhere (never wholly opaque or clear over eight pixels).
+RefPtr<IDirect3DTexture8> MakeBitmap(IDirect3DDevice8* device, FanKind kind) {
+  const UINT w = 320, h = 240;
+  IDirect3DTexture8* t = nullptr;
+  device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t);
+  D3DLOCKED_RECT locked{};
+  t->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK);
+  for (UINT y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(locked.pBits) +
+                                                 static_cast<std::size_t>(y) * locked.Pitch);
+    for (UINT x = 0; x < w; ++x) {
+      const std::uint32_t alpha = kind == FanKind::kOpaque ? 255u : 64u + (x * 7 + y * 3) % 160u;
+      row[x] = (alpha << 24) | ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x + y) & 0xFFu);
+    }
+  }
+  t->UnlockRect(0);
+  return RefPtr<IDirect3DTexture8>(t);
+}
+
+void BenchFan(benchmark::State& state, RasterPath path, FanKind kind) {
+  if (!SetRasterPathForTesting(path)) {
+    state.SkipWithError("this processor does not offer the path");
+    return;
+  }
+  auto device = CreateOffscreenDevice(kFanWidth, kFanHeight);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
+  auto bitmap = MakeBitmap(device.get(), kind);
+  SetBitmapFillStates(device.get());
+  device->SetTexture(0, bitmap.get());
+  device->SetVertexShader(kVertexFormat);
+  // Rotated by 0.3 radians and magnified about 1.7 times, or upright and
+  // magnified 6 times across (4.5 down).
+  const bool rotated = kind == FanKind::kRotated;
+  const D3DCOLOR diffuse = rotated ? 0xE0C0D0F0u : 0xFFFFFFFFu;
+  const D3DCOLOR specular = rotated ? 0x10080402u : 0u;
+  const float c = rotated ? std::cos(0.3f) / 550.0f : 1.0f / kFanWidth;
+  const float s = rotated ? std::sin(0.3f) / 550.0f : 0.0f;
+  const float cy = rotated ? c : 1.0f / kFanHeight;
+  auto at = [&](float x, float y) {
+    return Vertex{x, y, 0, 1, diffuse, specular, 0.1f + x * c - y * s, 0.2f + x * s + y * cy};
+  };
+  const Vertex fan[4] = {at(0, 0), at(kFanWidth, 0), at(kFanWidth, kFanHeight), at(0, kFanHeight)};
+  for (auto _ : state) {
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(Vertex));
+    benchmark::ClobberMemory();
+  }
+  state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kFanWidth) * kFanHeight / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  device->SetTexture(0, nullptr);
+  SetRasterPathForTesting(BestRasterPath());
+}
+
+// The showcase movie, loaded once through the player and stepped into its
+// explosion; frames are drawn by the shell's RenderFrame on an offscreen
+// device under a clock that stands still, so that every frame is the same.
+class Showcase {
+ public:
+  explicit Showcase(const std::string& path)
+      : device_(CreateOffscreenDevice(kFrameWidth, kFrameHeight)) {
+    SetHeadlessClientSize(kFrameWidth, kFrameHeight);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    g_hWnd = nullptr;
+    g_pDevice = device_.get();
+    ResetFrameTimer();
+    g_player.ResetStepTimer();
+    g_player.Load(g_pDevice, path.c_str());
+    loaded_ = g_player.lastReadResult == 0;
+    for (int i = 0; i < kFrameSteps; ++i) g_player.root.Tick(g_pDevice);
+  }
+  ~Showcase() {
+    g_player.Clear();
+    g_pDevice = nullptr;
+  }
+  Showcase(const Showcase&) = delete;
+  Showcase& operator=(const Showcase&) = delete;
+
+  bool Loaded() const { return loaded_; }
+
+  // The back buffer after one frame.
+  std::vector<std::uint32_t> Frame() {
+    RenderFrame();
+    const BackBufferView b = device_->BackBuffer();
+    return {b.pixels, b.pixels + static_cast<std::size_t>(b.pitch / 4) * b.height};
+  }
+
+ private:
+  ManualClock clock_;
+  RefPtr<IDirect3DDevice8> device_;
+  bool loaded_ = false;
+};
+
+void BenchFrame(benchmark::State& state, Showcase& showcase, RasterPath path,
+                const std::vector<std::uint32_t>& plainFrame) {
+  if (!SetRasterPathForTesting(path)) {
+    state.SkipWithError("this processor does not offer the path");
+    return;
+  }
+  if (showcase.Frame() != plainFrame) {
+    state.SkipWithError("the frame differs from the plain path's");
+  } else {
+    for (auto _ : state) {
+      RenderFrame();
+      benchmark::ClobberMemory();
+    }
+  }
+  SetRasterPathForTesting(BestRasterPath());
+}
+
+// Collects the best time per iteration of every benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal.
+  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      auto [it, inserted] = seconds_.emplace(run.run_name.function_name, seconds);
+      if (!inserted && seconds < it->second) it->second = seconds;
+    }
+  }
+  double Seconds(const std::string& name) const {
+    const auto it = seconds_.find(name);
+    return it == seconds_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+const char* KindName(FanKind kind) { return kind == FanKind::kRotated ? "rotated" : "opaque"; }
+
+std::string FanName(RasterPath path, FanKind kind) {
+  return std::string("fan/") + RasterPathName(path) + "/" + KindName(kind);
+}
+std::string FrameName(RasterPath path) { return std::string("frame/") + RasterPathName(path); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string movie = SWFVIEW_SHOWCASE_MOVIE;
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char minTime[] = "--benchmark_min_time=0.2";
+  // Defaults first, so that the caller's flags override them.
+  std::vector<char*> args = {argv[0], repetitions, interleaving, minTime};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--movie=", 8) == 0) {
+      movie = argv[i] + 8;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+
+  std::printf("Raster paths here:");
+  for (RasterPath p : kAllRasterPaths) {
+    std::printf(" %s%s", RasterPathName(p), RasterPathAvailable(p) ? "" : " (not offered)");
+  }
+  std::printf("\n");
+
+  const FanKind kinds[] = {FanKind::kRotated, FanKind::kOpaque};
+  for (RasterPath path : kAllRasterPaths) {
+    for (FanKind kind : kinds) {
+      benchmark::RegisterBenchmark(FanName(path, kind).c_str(), [path,
+                                                                 kind](benchmark::State& state) {
+        BenchFan(state, path, kind);
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
+
+  Showcase showcase(movie);
+  std::vector<std::uint32_t> plainFrame;
+  if (showcase.Loaded()) {
+    SetRasterPathForTesting(RasterPath::kPlain);
+    plainFrame = showcase.Frame();
+    SetRasterPathForTesting(BestRasterPath());
+    for (RasterPath path : kAllRasterPaths) {
+      benchmark::RegisterBenchmark(FrameName(path).c_str(), [&showcase, path,
+                                                             &plainFrame](benchmark::State& state) {
+        BenchFrame(state, showcase, path, plainFrame);
+      })->Unit(benchmark::kMicrosecond);
+    }
+  } else {
+    std::printf("note: cannot read %s; no frame benchmark\n", movie.c_str());
+  }
+
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\nBest repetition of each (%d x %d fan, %d x %d showcase frame %d steps in):\n",
+              kFanWidth, kFanHeight, kFrameWidth, kFrameHeight, kFrameSteps);
+  std::printf("%-8s %16s %16s %14s\n", "path", "rotated Mpx/s", "opaque Mpx/s", "frame us");
+  // A figure, or "-" for a benchmark that did not run (filtered out).
+  auto cell = [](double v) {
+    if (!(v > 0)) return std::string("-");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return std::string(text);
+  };
+  for (RasterPath path : kAllRasterPaths) {
+    if (!RasterPathAvailable(path)) continue;
+    double mpx[2];
+    for (int k = 0; k < 2; ++k) {
+      const double seconds = reporter.Seconds(FanName(path, kinds[k]));
+      mpx[k] = seconds > 0 ? kFanWidth * kFanHeight / 1e6 / seconds : 0.0;
+    }
+    const double frame = reporter.Seconds(FrameName(path)) * 1e6;
+    std::printf("%-8s %16s %16s %14s\n", RasterPathName(path), cell(mpx[0]).c_str(),
+                cell(mpx[1]).c_str(), cell(frame).c_str());
+  }
+  benchmark::Shutdown();
+  return 0;
+}
