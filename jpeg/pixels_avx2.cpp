@@ -225,12 +225,28 @@ __attribute__((always_inline)) inline void TransformBlock(const __m128i* rows, c
     x[r] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(rows[r])),
                          _mm256_loadu_ps(quant + 8 * r));
   ButterflyOf<kRows>(x, out);
-  __m256 lanes[8];
+  if constexpr (kColumns == 4) {
+    // Only workspace columns 0 to 3 can be nonzero: transpose their half.
+    const __m256 rows04 = _mm256_permute2f128_ps(out[0].v, out[4].v, 0x20);
+    const __m256 rows15 = _mm256_permute2f128_ps(out[1].v, out[5].v, 0x20);
+    const __m256 rows26 = _mm256_permute2f128_ps(out[2].v, out[6].v, 0x20);
+    const __m256 rows37 = _mm256_permute2f128_ps(out[3].v, out[7].v, 0x20);
+    const __m256 t0 = _mm256_unpacklo_ps(rows04, rows15);
+    const __m256 t1 = _mm256_unpackhi_ps(rows04, rows15);
+    const __m256 t2 = _mm256_unpacklo_ps(rows26, rows37);
+    const __m256 t3 = _mm256_unpackhi_ps(rows26, rows37);
+    x[0] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    x[1] = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    x[2] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    x[3] = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+  } else {
+    __m256 lanes[8];
 #pragma GCC unroll 8
-  for (int r = 0; r < 8; ++r) lanes[r] = out[r].v;
-  Transpose8x8(lanes);
+    for (int r = 0; r < 8; ++r) lanes[r] = out[r].v;
+    Transpose8x8(lanes);
 #pragma GCC unroll 8
-  for (int k = 0; k < 8; ++k) x[k] = lanes[k];
+    for (int k = 0; k < 8; ++k) x[k] = lanes[k];
+  }
   // Row pass: lane r of x[k] is workspace row r, column k. Zero coefficient
   // columns leave zero workspace columns.
   ButterflyOf<kColumns>(x, out);
