@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds the release preset's JPEG benchmark and runs it: DecodeJPEG against
-# libjpeg-turbo on a large photograph. Arguments go to the benchmark, e.g.
+# Builds the release preset's benchmarks and runs them:
+#   bench_render  the software device's drawing speed (a 1920 x 1080 fan and a
+#                 showcase frame, per raster path)
+#   bench_load    a movie of 64 bitmaps to its first frame, scaling, memory
+#   bench_jpeg    DecodeJPEG against libjpeg-turbo on a large photograph
+# Arguments go to bench_jpeg, e.g.
 #   ./bench.sh --photo=/path/to/photo.jpg --benchmark_filter=q90
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_jpeg bench_render
-# The software device's drawing speed (fan and showcase frame per raster path).
+cmake --build --preset release --target bench_jpeg bench_render bench_load
 ./build/release/bench/render/bench_render
+echo
+./build/release/bench/load/bench_load
+echo
 exec ./build/release/bench/bench_jpeg "$@"
