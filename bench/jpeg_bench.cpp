@@ -1,7 +1,8 @@
 // Decoding speed of DecodeJPEG against libjpeg-turbo, on the same images in
 // one run: libjpeg-turbo in its default mode and in its float-IDCT,
-// no-fancy-upsampling mode (the decoding closest to ours). Prints
-// megapixels per second for each and our ratio to each.
+// no-fancy-upsampling mode (the decoding closest to ours); and
+// DecodeJPEGToRGBA. Prints megapixels per second for each and our ratio to
+// each libjpeg-turbo mode.
 //
 //   bench_jpeg [--photo=PATH|--photo=generated] [Google Benchmark flags]
 //
@@ -63,8 +64,8 @@ struct Variant {
   long long pixels;
 };
 
-enum class Decoder { Ours, TurboDefault, TurboFloatNoFancy };
-const char* const kDecoderNames[] = {"ours", "turbo", "turbo_float_nofancy"};
+enum class Decoder { Ours, TurboDefault, TurboFloatNoFancy, OursRGBA };
+const char* const kDecoderNames[] = {"ours", "turbo", "turbo_float_nofancy", "ours_rgba"};
 
 void DecodeOnce(Decoder decoder, const Variant& variant, benchmark::State& state) {
   if (decoder == Decoder::Ours) {
@@ -73,6 +74,16 @@ void DecodeOnce(Decoder decoder, const Variant& variant, benchmark::State& state
     if (!DecodeJPEG(variant.jpeg.data(), static_cast<int>(variant.jpeg.size()), &pixels, &width,
                     &height))
       state.SkipWithError("DecodeJPEG refused the image");
+    benchmark::DoNotOptimize(pixels);
+    delete[] pixels;
+    return;
+  }
+  if (decoder == Decoder::OursRGBA) {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    if (!DecodeJPEGToRGBA(variant.jpeg.data(), static_cast<int>(variant.jpeg.size()), &pixels,
+                          &width, &height))
+      state.SkipWithError("DecodeJPEGToRGBA refused the image");
     benchmark::DoNotOptimize(pixels);
     delete[] pixels;
     return;
@@ -146,7 +157,8 @@ int main(int argc, char** argv) {
   }
 
   for (const Variant& variant : variants) {
-    for (Decoder decoder : {Decoder::Ours, Decoder::TurboDefault, Decoder::TurboFloatNoFancy}) {
+    for (Decoder decoder : {Decoder::Ours, Decoder::TurboDefault, Decoder::TurboFloatNoFancy,
+                            Decoder::OursRGBA}) {
       benchmark::RegisterBenchmark(BenchmarkName(variant, decoder).c_str(),
                                    [&variant, decoder](benchmark::State& state) {
                                      for (auto _ : state) DecodeOnce(decoder, variant, state);
@@ -163,18 +175,20 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nMegapixels per second, best repetition; turbo = libjpeg-turbo default,\n"
-              "turbo_flt = libjpeg-turbo float IDCT without fancy upsampling.\n");
-  std::printf("%-10s %10s %10s %10s %12s %14s\n", "image", "ours", "turbo", "turbo_flt",
-              "ours/turbo", "ours/turbo_flt");
+              "turbo_flt = libjpeg-turbo float IDCT without fancy upsampling,\n"
+              "ours_rgba = DecodeJPEGToRGBA (packed 32-bit pixels).\n");
+  std::printf("%-10s %10s %10s %10s %12s %14s %10s\n", "image", "ours", "turbo", "turbo_flt",
+              "ours/turbo", "ours/turbo_flt", "ours_rgba");
   for (const Variant& variant : variants) {
-    double mps[3];
-    for (int d = 0; d < 3; ++d) {
+    double mps[4];
+    for (int d = 0; d < 4; ++d) {
       const double seconds = reporter.Seconds(BenchmarkName(variant, static_cast<Decoder>(d)));
       mps[d] = seconds > 0 ? variant.pixels / 1e6 / seconds : 0.0;
     }
     if (mps[0] == 0) continue;  // filtered out
-    std::printf("%-10s %10.1f %10.1f %10.1f %12.2f %14.2f\n", variant.name.c_str(), mps[0], mps[1],
-                mps[2], mps[1] > 0 ? mps[0] / mps[1] : 0.0, mps[2] > 0 ? mps[0] / mps[2] : 0.0);
+    std::printf("%-10s %10.1f %10.1f %10.1f %12.2f %14.2f %10.1f\n", variant.name.c_str(), mps[0],
+                mps[1], mps[2], mps[1] > 0 ? mps[0] / mps[1] : 0.0,
+                mps[2] > 0 ? mps[0] / mps[2] : 0.0, mps[3]);
   }
   benchmark::Shutdown();
   return 0;
