@@ -281,7 +281,8 @@ __attribute__((always_inline)) inline void TransformBlock(const __m128i* rows, c
     _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + r * stride), v);
   };
   auto storeHigh = [&](int r, __m128i v) {
-    _mm_storeh_pd(reinterpret_cast<double*>(destination + r * stride), _mm_castsi128_pd(v));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + r * stride),
+                     _mm_unpackhi_epi64(v, v));
   };
   storeLow(0, r01);
   storeHigh(1, r01);
