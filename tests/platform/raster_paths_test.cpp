@@ -2,17 +2,26 @@
 // device on every path giving the pixels of the plain path, which in turn
 // gives those of the general per-pixel stage chain.
 
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "draw_fixture.h"
 #include "raster_path_guard.h"
 
 namespace {
 
-TEST(RasterPath, StartsOnTheFastestAvailablePath) {
+// Run as well with SWFVIEW_RASTER_PATH set (see CMakeLists.txt).
+TEST(RasterPath, StartsOnTheNamedPathOrElseTheFastest) {
   EXPECT_TRUE(RasterPathAvailable(RasterPath::kPlain));
   EXPECT_TRUE(RasterPathAvailable(BestRasterPath()));
-  EXPECT_EQ(ActiveRasterPath(), BestRasterPath());
+  RasterPath expected = BestRasterPath();
+  if (const char* name = std::getenv("SWFVIEW_RASTER_PATH")) {
+    for (RasterPath p : kAllRasterPaths) {
+      if (std::string(name) == RasterPathName(p) && RasterPathAvailable(p)) expected = p;
+    }
+  }
+  EXPECT_EQ(ActiveRasterPath(), expected);
 #if defined(__x86_64__)
   EXPECT_TRUE(RasterPathAvailable(RasterPath::kSse2));
   EXPECT_EQ(RasterPathAvailable(RasterPath::kAvx2), __builtin_cpu_supports("avx2") != 0);
