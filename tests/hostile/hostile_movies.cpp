@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "swf/container.h"
 #include "swf/limits.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
@@ -301,6 +302,6 @@ std::vector<HostileCase> HostileMovies() {
     for (size_t i = 0; i < raw.size(); i += 2) raw[i] = 0x40;
     t.Raw(raw);
     return Movie(t);
-  }, "too many tags");
+  }, "too many tags", kMaxTags * static_cast<long long>(sizeof(stTagNode)));  // the list at its limit
   return cases;
 }

@@ -149,8 +149,9 @@ TEST_P(HostileMovieTest, FinishesWithinBoundedTimeAndMemory) {
   const Bytes file = c.make();
   const IsolatedResult r = RunIsolated([&] { return RunCase(c, file); }, kCaseSeconds);
   EXPECT_TRUE(r.exited && r.exitCode == 0) << c.name << " " << r.Describe();
+  std::printf("%s: %s\n", c.name.c_str(), r.Describe().c_str());
   if (!UnderAddressSanitizer()) {
-    EXPECT_LE(r.peakGrowthKb * 1024, kBaseMemory + 3 * c.heldBytes) << c.name << " " << r.Describe();
+    EXPECT_LE(r.peakKb * 1024, kBaseMemory + 3 * c.heldBytes) << c.name << " " << r.Describe();
   }
 }
 

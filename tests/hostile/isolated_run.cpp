@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -23,16 +22,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace {
-
-long long ResidentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-}  // namespace
 
 std::string IsolatedResult::Describe() const {
   std::ostringstream out;
@@ -43,7 +32,7 @@ std::string IsolatedResult::Describe() const {
   } else {
     out << "exited with " << exitCode;
   }
-  out << " after " << seconds << " s, peak memory growth " << peakGrowthKb / 1024 << " MiB";
+  out << " after " << seconds << " s, peak memory " << peakKb / 1024 << " MiB";
   return out.str();
 }
 
@@ -64,7 +53,6 @@ bool UnderAddressSanitizer() {
 IsolatedResult RunIsolated(const std::function<int()>& work, double timeLimitSeconds) {
   IsolatedResult result;
   std::fflush(nullptr);
-  const long long residentAtFork = ResidentKb();
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -95,7 +83,7 @@ IsolatedResult RunIsolated(const std::function<int()>& work, double timeLimitSec
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  result.peakGrowthKb = usage.ru_maxrss - residentAtFork;
+  result.peakKb = usage.ru_maxrss;
   if (!result.timedOut && WIFEXITED(status)) {
     result.exited = true;
     result.exitCode = WEXITSTATUS(status);

@@ -11,7 +11,7 @@ struct IsolatedResult {
   bool timedOut = false;
   int signal = 0;            // the signal that ended it, if any
   double seconds = 0.0;
-  long long peakGrowthKb = 0;  // peak resident size above the parent's at the fork
+  long long peakKb = 0;      // the child's peak resident size
 
   std::string Describe() const;
 };
