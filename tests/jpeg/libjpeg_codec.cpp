@@ -1,5 +1,7 @@
 #include "libjpeg_codec.h"
 
+#include "tools/jpeg_encode/jpeg_encode.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,33 +9,8 @@
 
 std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, int quality, Sampling sampling,
                                        bool optimizedTables) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(image.width);
-  cinfo.image_height = static_cast<JDIMENSION>(image.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  cinfo.optimize_coding = optimizedTables ? TRUE : FALSE;
-  cinfo.comp_info[0].h_samp_factor = sampling.h;
-  cinfo.comp_info[0].v_samp_factor = sampling.v;
-  for (int c = 1; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.At(0, static_cast<int>(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<uint8_t> out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+  return EncodeJPEG(image.pixels, image.width, image.height, quality, sampling.h, sampling.v,
+                    optimizedTables);
 }
 
 RgbImage DecodeWithLibjpegFloat(const std::vector<uint8_t>& jpeg) {

@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 
 std::vector<uint8_t> EncodeJPEG(const std::vector<uint8_t>& rgb, int width, int height,
-                                int quality, int h, int v) {
+                                int quality, int h, int v, bool optimizedTables) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -20,6 +20,7 @@ std::vector<uint8_t> EncodeJPEG(const std::vector<uint8_t>& rgb, int width, int 
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.optimize_coding = optimizedTables ? TRUE : FALSE;
   cinfo.comp_info[0].h_samp_factor = h;
   cinfo.comp_info[0].v_samp_factor = v;
   for (int c = 1; c < 3; ++c) {
