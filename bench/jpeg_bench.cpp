@@ -22,6 +22,7 @@
 
 #include "bench_images.h"
 #include "jpeg/decoder.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -95,29 +96,6 @@ void DecodeOnce(Decoder decoder, const Variant& variant, benchmark::State& state
   benchmark::DoNotOptimize(out.data());
 }
 
-// Collects the best time per iteration of every benchmark for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-      const double seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      auto [it, inserted] = seconds_.emplace(run.run_name.function_name, seconds);
-      if (!inserted && seconds < it->second) it->second = seconds;
-    }
-  }
-  double Seconds(const std::string& name) const {
-    const auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 std::string BenchmarkName(const Variant& variant, Decoder decoder) {
   return variant.name + "/" + kDecoderNames[static_cast<int>(decoder)];

@@ -33,6 +33,7 @@
 #include "platform/raster_path.h"
 #include "platform/services.h"
 #include "platform/window.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -184,29 +185,6 @@ void BenchFrame(benchmark::State& state, Showcase& showcase, RasterPath path,
   SetRasterPathForTesting(BestRasterPath());
 }
 
-// Collects the best time per iteration of every benchmark for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal.
-  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-      const double seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      auto [it, inserted] = seconds_.emplace(run.run_name.function_name, seconds);
-      if (!inserted && seconds < it->second) it->second = seconds;
-    }
-  }
-  double Seconds(const std::string& name) const {
-    const auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 const char* KindName(FanKind kind) { return kind == FanKind::kRotated ? "rotated" : "opaque"; }
 
@@ -266,7 +244,8 @@ int main(int argc, char** argv) {
     std::printf("note: cannot read %s; no frame benchmark\n", movie.c_str());
   }
 
-  SummaryReporter reporter;
+  SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Defaults
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nBest repetition of each (%d x %d fan, %d x %d showcase frame %d steps in):\n",
