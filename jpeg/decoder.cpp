@@ -124,19 +124,34 @@ int DecodeJPEGPlain(const unsigned char* data, int length, unsigned char** pixel
   return DecodeWith(DecodeImagePlain, data, length, pixelsOut, widthOut, heightOut);
 }
 
-int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut, int* widthOut,
-                     int* heightOut) {
+int DecodeJPEGInto(const unsigned char* data, int length, JPEGWordOrder order,
+                   JPEGTargetFn acquire, void* context, int* widthOut, int* heightOut) {
   std::unique_ptr<stJPEGDecoder> decoder = OpenImage(data, length);
   if (!decoder || !HasDecodableShape(decoder.get())) return 0;
-  const std::size_t count =
-      static_cast<std::size_t>(decoder->width) * static_cast<std::size_t>(decoder->height);
-  // The fast loop writes every pixel, so the buffer needs no filling.
-  uint32_t* pixels = new (std::nothrow) uint32_t[count];
-  if (pixels == nullptr) return 0;
+  const stJPEGTarget target = acquire(context, decoder->width, decoder->height);
+  if (target.base == nullptr || target.pitch < static_cast<std::ptrdiff_t>(decoder->width) * 4 ||
+      target.pitch % 4 != 0)
+    return 0;
   ResetScanState(decoder.get());
-  DecodeScanFast(decoder.get(), reinterpret_cast<unsigned char*>(pixels), PixelLayout::RGBA);
+  // The fast loop writes every pixel, so the target needs no filling.
+  DecodeScanFast(decoder.get(), reinterpret_cast<unsigned char*>(target.base), target.pitch,
+                 order == JPEGWordOrder::RGBA ? PixelLayout::RGBA : PixelLayout::ARGB);
   *widthOut = decoder->width;
   *heightOut = decoder->height;
+  return 1;
+}
+
+int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut, int* widthOut,
+                     int* heightOut) {
+  uint32_t* pixels = nullptr;
+  const JPEGTargetFn allocate = [](void* context, int width, int height) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    uint32_t*& out = *static_cast<uint32_t**>(context);
+    out = new (std::nothrow) uint32_t[count];
+    return stJPEGTarget{out, static_cast<std::ptrdiff_t>(width) * 4};
+  };
+  if (!DecodeJPEGInto(data, length, JPEGWordOrder::RGBA, allocate, &pixels, widthOut, heightOut))
+    return 0;
   *pixelsOut = pixels;
   return 1;
 }
@@ -145,7 +160,8 @@ int DecodeImage(stJPEGDecoder* decoder) {
   // The fast loop writes every pixel of the image (the MCUs cover it), so
   // the zero fill would only be overwritten.
   if (!BeginImage(decoder, false)) return -1;
-  DecodeScanFast(decoder, decoder->pixels, PixelLayout::RGB);
+  DecodeScanFast(decoder, decoder->pixels, static_cast<std::ptrdiff_t>(decoder->width) * 3,
+                 PixelLayout::RGB);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 // time, each block transformed as it is decoded; fast_pixels.cpp: the
 // strip's lines converted in long runs), with exact SSE2 and AVX2 kernels
 // (pixels_sse2.cpp, pixels_avx2.cpp) chosen at run time.
+#include <cstddef>
 #include <cstdint>
 
 // Decodes the stream [data, data + length). On success writes a new RGB
@@ -37,6 +38,28 @@ int DecodeJPEGPlain(const unsigned char* data, int length, unsigned char** pixel
 // delete[].
 int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut, int* widthOut,
                      int* heightOut);
+
+// The two word layouts of 32-bit pixels: RGBA is red << 24 | green << 16 |
+// blue << 8 | 0xFF, ARGB is 0xFF << 24 | red << 16 | green << 8 | blue.
+enum class JPEGWordOrder { RGBA, ARGB };
+
+// Memory for an image of width x height 32-bit pixels: row r starts at
+// base + r * pitch bytes. A null base declines the image.
+struct stJPEGTarget {
+  uint32_t* base = nullptr;
+  std::ptrdiff_t pitch = 0;
+};
+using JPEGTargetFn = stJPEGTarget (*)(void* context, int width, int height);
+
+// The same decoding as DecodeJPEGToRGBA, into memory the caller provides:
+// once the header is read and the image found decodable, acquire(context,
+// width, height) gives the target (a pitch of at least width x 4, a
+// multiple of 4). Returns 1 with every pixel of the image written, and no
+// byte between or after the rows; 0 when the header cannot be decoded or
+// the target is declined or too narrow (then nothing is written). The
+// width and height are written to the out-values on success.
+int DecodeJPEGInto(const unsigned char* data, int length, JPEGWordOrder order,
+                   JPEGTargetFn acquire, void* context, int* widthOut, int* heightOut);
 
 // Images larger than this in either dimension, or with more pixels than
 // kMaxJPEGPixels, are refused like a header that cannot be decoded, so a few

@@ -268,7 +268,8 @@ void BuildFastHuffTable(const stHuffTable* table, bool isAC, stFastHuffTable* fa
   }
 }
 
-void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layout) {
+void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, std::ptrdiff_t outStride,
+                    PixelLayout layout) {
   const int H = static_cast<int>(decoder->components[1].H);
   const int V = static_cast<int>(decoder->components[1].V);
   const int width = decoder->width;
@@ -312,7 +313,6 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layo
   const int mcusPerStrip = kMaxConvertCount / mcuWidth;
   const int mcuColumns = (width + mcuWidth - 1) / mcuWidth;
   const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
-  const std::ptrdiff_t outStride = static_cast<std::ptrdiff_t>(width) * bytesPerPixel;
 
   // The blocks of one MCU in decoding order: H x V luma blocks, then Cb and
   // Cr, each with its place in the strip relative to the MCU's.

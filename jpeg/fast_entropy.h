@@ -2,6 +2,7 @@
 // The fast MCU loop: the same entropy decoding as entropy.cpp (same bits,
 // same symbols, same rules for unmatched codes and for the end of the
 // stream), with a 64-bit bit buffer and table-driven Huffman decoding.
+#include <cstddef>
 #include <cstdint>
 
 #include "jpeg/fast_pixels.h"
@@ -34,6 +35,8 @@ struct stFastHuffTable {
 void BuildFastHuffTable(const stHuffTable* table, bool isAC, stFastHuffTable* fast);
 
 // Runs the MCU loop over the whole image, writing every pixel of `out`
-// (width x height pixels in the given layout); the caller has checked the
-// header, allocated the pixels and reset the predictors.
-void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, PixelLayout layout);
+// (height rows of width pixels in the given layout, row r at out + r *
+// outStride bytes) and nothing else; the caller has checked the header,
+// provided the pixels and reset the predictors.
+void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, std::ptrdiff_t outStride,
+                    PixelLayout layout);

@@ -80,8 +80,9 @@ void StorePixel(const unsigned char* rgb, PixelLayout layout, unsigned char* out
     out[2] = rgb[2];
     return;
   }
-  const uint32_t pixel = static_cast<uint32_t>(rgb[0]) << 24 | static_cast<uint32_t>(rgb[1]) << 16 |
-                         static_cast<uint32_t>(rgb[2]) << 8 | 0xFFu;
+  const uint32_t r = rgb[0], g = rgb[1], b = rgb[2];
+  const uint32_t pixel =
+      layout == PixelLayout::RGBA ? r << 24 | g << 16 | b << 8 | 0xFFu : 0xFF000000u | r << 16 | g << 8 | b;
   std::memcpy(out, &pixel, 4);
 }
 
@@ -109,18 +110,17 @@ void ConvertLines(const unsigned char* luma, int lumaStride, int lines, const un
 #if SWFVIEW_JPEG_AVX2 || SWFVIEW_JPEG_SSE2
   const JPEGKernels kernels = ActiveJPEGKernels();
   if (kernels != JPEGKernels::Portable && count <= kMaxConvertCount) {
-    const bool rgba = layout == PixelLayout::RGBA;
     auto convert = [&](const unsigned char* cbLine, const unsigned char* crLine, int width) {
 #if SWFVIEW_JPEG_AVX2
       if (kernels == JPEGKernels::AVX2) {
         ConvertLinesAVX2(luma, lumaStride, lines, cbLine, crLine, width, count, out, outStride,
-                         rgba);
+                         layout);
         return;
       }
 #endif
 #if SWFVIEW_JPEG_SSE2
       ConvertLinesSSE2(luma, lumaStride, lines, cbLine, crLine, width, count, out, outStride,
-                       rgba);
+                       layout);
 #endif
     };
     if (H == 1 || H == 2) {

@@ -38,8 +38,9 @@ BlockTransform ChooseBlockTransform();
 void FillDCOnlyBlock(int16_t dc, const float* quant, unsigned char* destination, int stride);
 
 // How the fast loop writes pixels: three bytes R, G, B, or one 32-bit word
-// red << 24 | green << 16 | blue << 8 | 0xFF in the machine's byte order.
-enum class PixelLayout { RGB, RGBA };
+// in the machine's byte order, either red << 24 | green << 16 | blue << 8 |
+// 0xFF (RGBA) or 0xFF << 24 | red << 16 | green << 8 | blue (ARGB).
+enum class PixelLayout { RGB, RGBA, ARGB };
 
 // The widest run of pixels ConvertLines takes, and the readable samples a
 // line buffer needs past it.

@@ -176,14 +176,20 @@ inline void StoreRGB(const Channels& c, unsigned char* out) {
   _mm256_storeu_si256(dst + 2, _mm256_permute2x128_si256(o[1], o[2], 0x31));
 }
 
-// Packed 32-bit pixels red << 24 | green << 16 | blue << 8 | 0xFF, which
-// in memory (little-endian) are the bytes 0xFF, B, G, R.
-inline void StoreRGBA(const Channels& c, unsigned char* out) {
+// Packed 32-bit pixels: RGBA, red << 24 | green << 16 | blue << 8 | 0xFF,
+// which in memory (little-endian) are the bytes 0xFF, B, G, R; ARGB, 0xFF
+// << 24 | red << 16 | green << 8 | blue, the bytes B, G, R, 0xFF.
+template <PixelLayout kLayout>
+inline void StoreWords(const Channels& c, unsigned char* out) {
+  static_assert(kLayout != PixelLayout::RGB);
+  constexpr bool kRGBA = kLayout == PixelLayout::RGBA;
   const __m256i opaque = _mm256_set1_epi8(-1);
-  const __m256i ab0 = _mm256_unpacklo_epi8(opaque, c.b);  // 0-7 | 16-23
-  const __m256i ab1 = _mm256_unpackhi_epi8(opaque, c.b);  // 8-15 | 24-31
-  const __m256i gr0 = _mm256_unpacklo_epi8(c.g, c.r);
-  const __m256i gr1 = _mm256_unpackhi_epi8(c.g, c.r);
+  const __m256i b0 = kRGBA ? opaque : c.b, b1 = kRGBA ? c.b : c.g;
+  const __m256i b2 = kRGBA ? c.g : c.r, b3 = kRGBA ? c.r : opaque;
+  const __m256i ab0 = _mm256_unpacklo_epi8(b0, b1);  // 0-7 | 16-23
+  const __m256i ab1 = _mm256_unpackhi_epi8(b0, b1);  // 8-15 | 24-31
+  const __m256i gr0 = _mm256_unpacklo_epi8(b2, b3);
+  const __m256i gr1 = _mm256_unpackhi_epi8(b2, b3);
   const __m256i q0 = _mm256_unpacklo_epi16(ab0, gr0);  // 0-3 | 16-19
   const __m256i q1 = _mm256_unpackhi_epi16(ab0, gr0);  // 4-7 | 20-23
   const __m256i q2 = _mm256_unpacklo_epi16(ab1, gr1);  // 8-11 | 24-27
@@ -328,10 +334,11 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
 
 namespace {
 
-template <int H, bool kRGBA>
+template <int H, PixelLayout kLayout>
 void ConvertLinesOf(const unsigned char* luma, int lumaStride, int lines, const unsigned char* cb,
                     const unsigned char* cr, int count, unsigned char* out, long outStride) {
-  constexpr int kBytesPerPixel = kRGBA ? 4 : 3;
+  constexpr bool kWords = kLayout != PixelLayout::RGB;
+  constexpr int kBytesPerPixel = kWords ? 4 : 3;
   for (int x = 0; x < count; x += 32) {
     ChromaTerms terms[4];
     ChromaTermsOf32(cb + x / H, cr + x / H, H, terms);
@@ -342,16 +349,16 @@ void ConvertLinesOf(const unsigned char* luma, int lumaStride, int lines, const 
           terms);
       unsigned char* dst = out + line * outStride + x * kBytesPerPixel;
       if (whole) {
-        if constexpr (kRGBA)
-          StoreRGBA(c, dst);
+        if constexpr (kWords)
+          StoreWords<kLayout>(c, dst);
         else
           StoreRGB(c, dst);
       } else {
         // The last pixels of the line: through a buffer, so that nothing
         // past them is written.
         alignas(32) unsigned char buffer[128];
-        if constexpr (kRGBA)
-          StoreRGBA(c, buffer);
+        if constexpr (kWords)
+          StoreWords<kLayout>(c, buffer);
         else
           StoreRGB(c, buffer);
         std::memcpy(dst, buffer, static_cast<std::size_t>(count - x) * kBytesPerPixel);
@@ -360,20 +367,30 @@ void ConvertLinesOf(const unsigned char* luma, int lumaStride, int lines, const 
   }
 }
 
+template <int H>
+void ConvertLinesIn(const unsigned char* luma, int lumaStride, int lines, const unsigned char* cb,
+                    const unsigned char* cr, int count, unsigned char* out, long outStride,
+                    PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::RGB:
+      ConvertLinesOf<H, PixelLayout::RGB>(luma, lumaStride, lines, cb, cr, count, out, outStride);
+      return;
+    case PixelLayout::RGBA:
+      ConvertLinesOf<H, PixelLayout::RGBA>(luma, lumaStride, lines, cb, cr, count, out, outStride);
+      return;
+    case PixelLayout::ARGB:
+      ConvertLinesOf<H, PixelLayout::ARGB>(luma, lumaStride, lines, cb, cr, count, out, outStride);
+      return;
+  }
+}
+
 }  // namespace
 
 void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
                       const unsigned char* cb, const unsigned char* cr, int H, int count,
-                      unsigned char* out, long outStride, bool rgba) {
-  if (H == 1) {
-    if (rgba)
-      ConvertLinesOf<1, true>(luma, lumaStride, lines, cb, cr, count, out, outStride);
-    else
-      ConvertLinesOf<1, false>(luma, lumaStride, lines, cb, cr, count, out, outStride);
-  } else {
-    if (rgba)
-      ConvertLinesOf<2, true>(luma, lumaStride, lines, cb, cr, count, out, outStride);
-    else
-      ConvertLinesOf<2, false>(luma, lumaStride, lines, cb, cr, count, out, outStride);
-  }
+                      unsigned char* out, long outStride, PixelLayout layout) {
+  if (H == 1)
+    ConvertLinesIn<1>(luma, lumaStride, lines, cb, cr, count, out, outStride, layout);
+  else
+    ConvertLinesIn<2>(luma, lumaStride, lines, cb, cr, count, out, outStride, layout);
 }

@@ -5,6 +5,8 @@
 // (no fused multiply-add: this file is built with -mavx2 -mno-fma).
 #include <cstdint>
 
+#include "jpeg/fast_pixels.h"
+
 // InverseDCT of 64 quantized coefficients (natural order) with a table.
 void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* destination,
                     int stride);
@@ -14,4 +16,4 @@ void InverseDCTAVX2(const int16_t* coef, const float* quant, unsigned char* dest
 // chroma samples) must be readable; writes exactly `count` pixels a line.
 void ConvertLinesAVX2(const unsigned char* luma, int lumaStride, int lines,
                       const unsigned char* cb, const unsigned char* cr, int H, int count,
-                      unsigned char* out, long outStride, bool rgba);
+                      unsigned char* out, long outStride, PixelLayout layout);

@@ -186,12 +186,18 @@ inline void ConvertSixteen(__m128i luma, const ChromaTerms* t, __m128i* r, __m12
 }
 
 // Writes n (1 to 16) pixels.
-inline void StorePixels(__m128i r, __m128i g, __m128i b, bool rgba, int n, unsigned char* out) {
-  if (rgba) {
-    // red << 24 | green << 16 | blue << 8 | 0xFF: the bytes 0xFF, B, G, R.
+inline void StorePixels(__m128i r, __m128i g, __m128i b, PixelLayout layout, int n,
+                        unsigned char* out) {
+  if (layout != PixelLayout::RGB) {
+    // RGBA, red << 24 | green << 16 | blue << 8 | 0xFF: the bytes 0xFF, B,
+    // G, R. ARGB, 0xFF << 24 | red << 16 | green << 8 | blue: the bytes B,
+    // G, R, 0xFF.
     const __m128i opaque = _mm_set1_epi8(-1);
-    const __m128i ab0 = _mm_unpacklo_epi8(opaque, b), ab1 = _mm_unpackhi_epi8(opaque, b);
-    const __m128i gr0 = _mm_unpacklo_epi8(g, r), gr1 = _mm_unpackhi_epi8(g, r);
+    const bool rgba = layout == PixelLayout::RGBA;
+    const __m128i lo = rgba ? opaque : b, hi = rgba ? b : g;
+    const __m128i lo2 = rgba ? g : r, hi2 = rgba ? r : opaque;
+    const __m128i ab0 = _mm_unpacklo_epi8(lo, hi), ab1 = _mm_unpackhi_epi8(lo, hi);
+    const __m128i gr0 = _mm_unpacklo_epi8(lo2, hi2), gr1 = _mm_unpackhi_epi8(lo2, hi2);
     alignas(16) __m128i words[4] = {_mm_unpacklo_epi16(ab0, gr0), _mm_unpackhi_epi16(ab0, gr0),
                                     _mm_unpacklo_epi16(ab1, gr1), _mm_unpackhi_epi16(ab1, gr1)};
     if (n == 16) {
@@ -247,8 +253,8 @@ void InverseDCTSSE2(const int16_t* coef, const float* quant, unsigned char* dest
 
 void ConvertLinesSSE2(const unsigned char* luma, int lumaStride, int lines,
                       const unsigned char* cb, const unsigned char* cr, int H, int count,
-                      unsigned char* out, long outStride, bool rgba) {
-  const int bytesPerPixel = rgba ? 4 : 3;
+                      unsigned char* out, long outStride, PixelLayout layout) {
+  const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
   for (int x = 0; x < count; x += 16) {
     ChromaTerms terms[4];
     ChromaTermsOf16(cb + (H == 1 ? x : x / 2), cr + (H == 1 ? x : x / 2), H, terms);
@@ -258,7 +264,7 @@ void ConvertLinesSSE2(const unsigned char* luma, int lumaStride, int lines,
       ConvertSixteen(
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + line * lumaStride + x)), terms,
           &r, &g, &b);
-      StorePixels(r, g, b, rgba, n, out + line * outStride + x * bytesPerPixel);
+      StorePixels(r, g, b, layout, n, out + line * outStride + x * bytesPerPixel);
     }
   }
 }

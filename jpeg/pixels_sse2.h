@@ -5,6 +5,8 @@
 // in the same order, four lanes at a time.
 #include <cstdint>
 
+#include "jpeg/fast_pixels.h"
+
 // InverseDCT of 64 quantized coefficients (natural order) with a table.
 void InverseDCTSSE2(const int16_t* coef, const float* quant, unsigned char* destination,
                     int stride);
@@ -14,4 +16,4 @@ void InverseDCTSSE2(const int16_t* coef, const float* quant, unsigned char* dest
 // chroma samples) must be readable; writes exactly `count` pixels a line.
 void ConvertLinesSSE2(const unsigned char* luma, int lumaStride, int lines,
                       const unsigned char* cb, const unsigned char* cr, int H, int count,
-                      unsigned char* out, long outStride, bool rgba);
+                      unsigned char* out, long outStride, PixelLayout layout);

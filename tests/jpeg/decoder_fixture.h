@@ -39,13 +39,17 @@ struct Decoded {
   }
 };
 
-// The ways to decode: the plain procedure, and DecodeJPEG and
-// DecodeJPEGToRGBA (its words unpacked to R, G, B) with the best kernels the
-// processor has, with at most SSE2, and with the portable code only.
-enum class Path { Plain, Fast, FastSSE2, FastPortable, RGBA, RGBASSE2, RGBAPortable };
+// The ways to decode: the plain procedure, and DecodeJPEG, DecodeJPEGToRGBA
+// and DecodeJPEGInto with ARGB words in padded rows (the words unpacked to
+// R, G, B) with the best kernels the processor has, with at most SSE2, and
+// with the portable code only.
+enum class Path {
+  Plain, Fast, FastSSE2, FastPortable, RGBA, RGBASSE2, RGBAPortable, ARGB, ARGBSSE2, ARGBPortable
+};
 
 inline constexpr Path kFastPaths[] = {Path::Fast, Path::FastSSE2, Path::FastPortable,
-                                      Path::RGBA, Path::RGBASSE2, Path::RGBAPortable};
+                                      Path::RGBA, Path::RGBASSE2, Path::RGBAPortable,
+                                      Path::ARGB, Path::ARGBSSE2, Path::ARGBPortable};
 
 inline const char* PathName(Path path) {
   switch (path) {
@@ -56,13 +60,18 @@ inline const char* PathName(Path path) {
     case Path::RGBA: return "RGBA";
     case Path::RGBASSE2: return "RGBA SSE2";
     case Path::RGBAPortable: return "RGBA portable";
+    case Path::ARGB: return "ARGB";
+    case Path::ARGBSSE2: return "ARGB SSE2";
+    case Path::ARGBPortable: return "ARGB portable";
   }
   return "?";
 }
 
 inline JPEGKernels KernelsOf(Path path) {
-  if (path == Path::FastSSE2 || path == Path::RGBASSE2) return JPEGKernels::SSE2;
-  if (path == Path::FastPortable || path == Path::RGBAPortable) return JPEGKernels::Portable;
+  if (path == Path::FastSSE2 || path == Path::RGBASSE2 || path == Path::ARGBSSE2)
+    return JPEGKernels::SSE2;
+  if (path == Path::FastPortable || path == Path::RGBAPortable || path == Path::ARGBPortable)
+    return JPEGKernels::Portable;
   return JPEGKernels::AVX2;
 }
 
@@ -97,11 +106,55 @@ inline Decoded DecodeRGBA(const ExactBuffer& buffer) {
   return out;
 }
 
+// ARGB words into rows padded by 7 words of a marker value: a result whose
+// words do not start with 0xFF, or whose padding changed, comes back with
+// result -1.
+inline constexpr uint32_t kMarker = 0x5A5A5A5Au;
+inline constexpr int kPad = 7;
+
+inline Decoded DecodeARGB(const ExactBuffer& buffer) {
+  struct Target {
+    std::unique_ptr<uint32_t[]> words;
+    size_t size = 0;
+    int pitchWords = 0;
+  } target;
+  const JPEGTargetFn acquire = [](void* context, int width, int height) {
+    Target& t = *static_cast<Target*>(context);
+    t.pitchWords = width + kPad;
+    t.size = static_cast<size_t>(t.pitchWords) * height;
+    t.words.reset(new uint32_t[t.size]);
+    std::fill(t.words.get(), t.words.get() + t.size, kMarker);
+    return stJPEGTarget{t.words.get(), static_cast<std::ptrdiff_t>(t.pitchWords) * 4};
+  };
+  Decoded out;
+  out.result = DecodeJPEGInto(buffer.data(), buffer.size(), JPEGWordOrder::ARGB, acquire, &target,
+                              &out.width, &out.height);
+  if (out.result == 0) return out;
+  out.pixels.reset(new unsigned char[static_cast<size_t>(out.width) * out.height * 3]);
+  for (int y = 0; y < out.height; ++y) {
+    const uint32_t* row = target.words.get() + static_cast<size_t>(y) * target.pitchWords;
+    for (int x = 0; x < target.pitchWords; ++x) {
+      if (x >= out.width) {
+        if (row[x] != kMarker) out.result = -1;
+        continue;
+      }
+      if (row[x] >> 24 != 0xFF) out.result = -1;
+      unsigned char* p = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 3];
+      p[0] = static_cast<unsigned char>(row[x] >> 16);
+      p[1] = static_cast<unsigned char>(row[x] >> 8);
+      p[2] = static_cast<unsigned char>(row[x]);
+    }
+  }
+  return out;
+}
+
 inline Decoded Decode(const Bytes& bytes, Path path = Path::Fast) {
   const ExactBuffer buffer(bytes);
   const KernelLimit kernels(KernelsOf(path));
   if (path == Path::RGBA || path == Path::RGBASSE2 || path == Path::RGBAPortable)
     return DecodeRGBA(buffer);
+  if (path == Path::ARGB || path == Path::ARGBSSE2 || path == Path::ARGBPortable)
+    return DecodeARGB(buffer);
   Decoded out;
   unsigned char* pixels = nullptr;
   out.result = (path == Path::Plain ? DecodeJPEGPlain : DecodeJPEG)(

@@ -141,8 +141,10 @@ void ExpectedPixel(int y, int cb, int cr, PixelLayout layout, unsigned char* out
     out[2] = static_cast<unsigned char>(b);
     return;
   }
-  const uint32_t word = static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 |
-                        static_cast<uint32_t>(b) << 8 | 0xFFu;
+  const uint32_t ur = static_cast<uint32_t>(r), ug = static_cast<uint32_t>(g),
+                 ub = static_cast<uint32_t>(b);
+  const uint32_t word = layout == PixelLayout::RGBA ? ur << 24 | ug << 16 | ub << 8 | 0xFFu
+                                                    : 0xFF000000u | ur << 16 | ug << 8 | ub;
   std::memcpy(out, &word, 4);
 }
 
@@ -151,7 +153,7 @@ constexpr int kLineStride = kMaxConvertCount + kConvertPadding;
 TEST_P(JpegKernels, ConvertLinesGivesThePixelsOfYCbCrToRGBAndNothingMore) {
   std::mt19937 random(4);
   std::vector<unsigned char> luma(4 * kLineStride), cb(kLineStride), cr(kLineStride);
-  for (PixelLayout layout : {PixelLayout::RGB, PixelLayout::RGBA}) {
+  for (PixelLayout layout : {PixelLayout::RGB, PixelLayout::RGBA, PixelLayout::ARGB}) {
     const int bytesPerPixel = layout == PixelLayout::RGB ? 3 : 4;
     for (int H = 1; H <= 4; ++H) {
       for (int lines : {1, 2, 4}) {
@@ -169,7 +171,7 @@ TEST_P(JpegKernels, ConvertLinesGivesThePixelsOfYCbCrToRGBAndNothingMore) {
                             &expected[line * outStride + j * bytesPerPixel]);
           ConvertLines(luma.data(), kLineStride, lines, cb.data(), cr.data(), H, count,
                        actual.data(), outStride, layout);
-          ASSERT_EQ(actual, expected) << (layout == PixelLayout::RGB ? "RGB" : "RGBA") << " H " << H
+          ASSERT_EQ(actual, expected) << static_cast<int>(layout) << " layout, H " << H
                                       << ", " << lines << " lines of " << count;
         }
       }
