@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "player/render.h"
 #include "player/texture_table.h"
+#include "player/texture_target.h"
 
 stSWFPlayer g_player;
 
@@ -16,34 +17,38 @@ stSWFPlayer::stSWFPlayer() { root.Reset(); }
 stSWFPlayer::~stSWFPlayer() { Clear(); }
 
 bool stSWFPlayer::Load(IDirect3DDevice8* device, const char* path) {
-  return LoadWith(device, [path](stSWFHeader& header, stLoadReport& report) {
+  return LoadWith(device, [path](stSWFHeader& header, stLoadReport& report,
+                                 stBitmapTarget* target) {
     errno = 0;
-    const int result = path != nullptr ? ReadSWFFile(path, header, &report) : 2;
+    const int result = path != nullptr ? ReadSWFFile(path, header, &report, target) : 2;
     return std::pair{result, result == 2 ? (path != nullptr ? errno : ENOENT) : 0};
   });
 }
 
 bool stSWFPlayer::LoadMemory(IDirect3DDevice8* device, const uint8_t* data, size_t size) {
-  return LoadWith(device, [data, size](stSWFHeader& header, stLoadReport& report) {
+  return LoadWith(device, [data, size](stSWFHeader& header, stLoadReport& report,
+                                       stBitmapTarget* target) {
     static const uint8_t kNothing = 0;
     return std::pair{ReadSWFMemory(data != nullptr ? data : &kNothing, data != nullptr ? size : 0,
-                                   header, &report),
+                                   header, &report, target),
                      0};
   });
 }
 
-bool stSWFPlayer::LoadWith(IDirect3DDevice8* device,
-                           const std::function<std::pair<int, int>(stSWFHeader&, stLoadReport&)>& read) {
+bool stSWFPlayer::LoadWith(IDirect3DDevice8* device, const Reader& read) {
   Clear();
 
   movie = new stSWFHeader();
   lastReport = stLoadReport{};
   g_playLimits = stPlayLimits{};
-  const auto [result, error] = read(*movie, lastReport);
+  // Each bitmap is decoded straight into its texture; the table then takes
+  // them in list order.
+  stTextureTarget textures(device);
+  const auto [result, error] = read(*movie, lastReport, &textures);
   lastReadResult = result;
   lastReadErrno = error;
 
-  BuildTextureTable(device);
+  ::BuildTextureTable(device, movie->Tags, PixelsAfterUpload::Release, &textures);
 
   characters.Build(movie->Tags);
   g_pCharacterIndex = &characters;

@@ -54,10 +54,11 @@ struct stSWFPlayer {
   stStepTimer stepTimer;
 
  private:
-  // Load's steps around a reader that fills the movie and the report and
-  // gives ReadSWFFile's result and the errno that goes with it.
-  bool LoadWith(IDirect3DDevice8* device,
-                const std::function<std::pair<int, int>(stSWFHeader&, stLoadReport&)>& read);
+  // Load's steps around a reader that fills the movie and the report
+  // (decoding the bitmaps into the target's textures) and gives
+  // ReadSWFFile's result and the errno that goes with it.
+  using Reader = std::function<std::pair<int, int>(stSWFHeader&, stLoadReport&, stBitmapTarget*)>;
+  bool LoadWith(IDirect3DDevice8* device, const Reader& read);
 };
 
 extern stSWFPlayer g_player;

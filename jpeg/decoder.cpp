@@ -124,8 +124,8 @@ int DecodeJPEGPlain(const unsigned char* data, int length, unsigned char** pixel
   return DecodeWith(DecodeImagePlain, data, length, pixelsOut, widthOut, heightOut);
 }
 
-int DecodeJPEGInto(const unsigned char* data, int length, JPEGWordOrder order,
-                   JPEGTargetFn acquire, void* context, int* widthOut, int* heightOut) {
+int DecodeJPEGInto(const unsigned char* data, int length, JPEGTargetFn acquire, void* context,
+                   int* widthOut, int* heightOut) {
   std::unique_ptr<stJPEGDecoder> decoder = OpenImage(data, length);
   if (!decoder || !HasDecodableShape(decoder.get())) return 0;
   const stJPEGTarget target = acquire(context, decoder->width, decoder->height);
@@ -135,7 +135,7 @@ int DecodeJPEGInto(const unsigned char* data, int length, JPEGWordOrder order,
   ResetScanState(decoder.get());
   // The fast loop writes every pixel, so the target needs no filling.
   DecodeScanFast(decoder.get(), reinterpret_cast<unsigned char*>(target.base), target.pitch,
-                 order == JPEGWordOrder::RGBA ? PixelLayout::RGBA : PixelLayout::ARGB);
+                 target.order == JPEGWordOrder::RGBA ? PixelLayout::RGBA : PixelLayout::ARGB);
   *widthOut = decoder->width;
   *heightOut = decoder->height;
   return 1;
@@ -148,9 +148,9 @@ int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     uint32_t*& out = *static_cast<uint32_t**>(context);
     out = new (std::nothrow) uint32_t[count];
-    return stJPEGTarget{out, static_cast<std::ptrdiff_t>(width) * 4};
+    return stJPEGTarget{out, static_cast<std::ptrdiff_t>(width) * 4, JPEGWordOrder::RGBA};
   };
-  if (!DecodeJPEGInto(data, length, JPEGWordOrder::RGBA, allocate, &pixels, widthOut, heightOut))
+  if (!DecodeJPEGInto(data, length, allocate, &pixels, widthOut, heightOut))
     return 0;
   *pixelsOut = pixels;
   return 1;

@@ -43,11 +43,13 @@ int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut
 // blue << 8 | 0xFF, ARGB is 0xFF << 24 | red << 16 | green << 8 | blue.
 enum class JPEGWordOrder { RGBA, ARGB };
 
-// Memory for an image of width x height 32-bit pixels: row r starts at
-// base + r * pitch bytes. A null base declines the image.
+// Memory for an image of width x height 32-bit pixels in the given word
+// order: row r starts at base + r * pitch bytes. A null base declines the
+// image.
 struct stJPEGTarget {
   uint32_t* base = nullptr;
   std::ptrdiff_t pitch = 0;
+  JPEGWordOrder order = JPEGWordOrder::RGBA;
 };
 using JPEGTargetFn = stJPEGTarget (*)(void* context, int width, int height);
 
@@ -58,8 +60,8 @@ using JPEGTargetFn = stJPEGTarget (*)(void* context, int width, int height);
 // byte between or after the rows; 0 when the header cannot be decoded or
 // the target is declined or too narrow (then nothing is written). The
 // width and height are written to the out-values on success.
-int DecodeJPEGInto(const unsigned char* data, int length, JPEGWordOrder order,
-                   JPEGTargetFn acquire, void* context, int* widthOut, int* heightOut);
+int DecodeJPEGInto(const unsigned char* data, int length, JPEGTargetFn acquire, void* context,
+                   int* widthOut, int* heightOut);
 
 // Images larger than this in either dimension, or with more pixels than
 // kMaxJPEGPixels, are refused like a header that cannot be decoded, so a few

@@ -1,15 +1,17 @@
 #include "platform/texture.h"
 
+#include <utility>
+
 IDirect3DTexture8* IDirect3DTexture8::Create(UINT width, UINT height) {
   if (width == 0 || height == 0 || width > kMaxSize || height > kMaxSize) return nullptr;
+  TexelMemory texels(static_cast<std::size_t>(PitchFor(width) / 4) * height);
+  if (!texels) return nullptr;
   // The caller receives the first reference; Release deletes the object.
-  return new IDirect3DTexture8(width, height);
+  return new IDirect3DTexture8(width, height, std::move(texels));
 }
 
-IDirect3DTexture8::IDirect3DTexture8(UINT width, UINT height)
-    : width_(width),
-      height_(height),
-      texels_(static_cast<std::size_t>(PitchFor(width) / 4) * height, 0u) {}
+IDirect3DTexture8::IDirect3DTexture8(UINT width, UINT height, TexelMemory texels)
+    : width_(width), height_(height), texels_(std::move(texels)) {}
 
 HRESULT IDirect3DTexture8::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const {
   if (level != 0 || desc == nullptr) return D3DERR_INVALIDCALL;
@@ -37,7 +39,7 @@ HRESULT IDirect3DTexture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
   }
   locked_ = true;
   locked->Pitch = PitchFor(width_);
-  locked->pBits = texels_.data() + static_cast<std::size_t>(top) * PitchTexels() + left;
+  locked->pBits = texels_.get() + static_cast<std::size_t>(top) * PitchTexels() + left;
   return D3D_OK;
 }
 

@@ -7,7 +7,8 @@
 // width instead of the locked pitch shows its fault at once.
 
 #include <cstdint>
-#include <vector>
+
+#include "platform/texel_memory.h"
 
 #include "platform/d3d8_types.h"
 #include "platform/ref_counted.h"
@@ -22,8 +23,8 @@ class IDirect3DTexture8 final : public RefCounted {
     return static_cast<int>((width * 4u + 1u + 63u) / 64u * 64u);
   }
 
-  // A texture of width x height texels, all zero. Both in 1..kMaxSize, or
-  // the result is null.
+  // A texture of width x height texels, all zero. Both in 1..kMaxSize, and
+  // the memory to be had, or the result is null.
   static IDirect3DTexture8* Create(UINT width, UINT height);
 
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const;
@@ -37,14 +38,16 @@ class IDirect3DTexture8 final : public RefCounted {
   UINT Height() const { return height_; }
   // Row pitch in texels (pitch bytes / 4).
   int PitchTexels() const { return PitchFor(width_) / 4; }
-  const std::uint32_t* Texels() const { return texels_.data(); }
+  const std::uint32_t* Texels() const { return texels_.get(); }
 
  private:
-  IDirect3DTexture8(UINT width, UINT height);
+  IDirect3DTexture8(UINT width, UINT height, TexelMemory texels);
   ~IDirect3DTexture8() override = default;
 
   UINT width_;
   UINT height_;
   bool locked_ = false;
-  std::vector<std::uint32_t> texels_;
+  // Zeroed on arrival: a texture costs memory only as its texels are
+  // written.
+  TexelMemory texels_;
 };

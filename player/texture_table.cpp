@@ -4,6 +4,7 @@
 #include "platform/d3d8.h"
 #include "platform/services.h"
 #include "player/display_object.h"
+#include "player/texture_target.h"
 #include "swf/bitmaps.h"
 #include "swf/parallel.h"
 
@@ -57,6 +58,14 @@ bool stTextureEntry::Create(IDirect3DDevice8* device, const uint32_t* pixels, in
   return true;
 }
 
+void stTextureEntry::Adopt(IDirect3DTexture8* texture, int width, int height, int id) {
+  if (Texture != nullptr) Texture->Release();
+  Texture = texture;
+  CharacterID = id;
+  Height = height;
+  Width = width;
+}
+
 namespace {
 
 struct Bitmap {
@@ -77,7 +86,8 @@ Bitmap BitmapOf(stTagNode& n) {
 
 }  // namespace
 
-bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpload after) {
+bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpload after,
+                       stTextureTarget* made) {
   // Slots are handed out in list order first; then every slot makes its own
   // texture, on all cores (making a texture touches only its slot and the
   // device's texture allocation, which keeps no state).
@@ -94,9 +104,20 @@ bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpl
   }
   const int first = g_numTextures;
   g_numTextures += static_cast<int>(bitmaps.size());
-  ParallelFor(bitmaps.size(), LoadThreads(), [&](size_t i) {
+  // Textures decoded straight into place are only handed over; the others
+  // are made on all cores.
+  std::vector<size_t> toMake;
+  for (size_t i = 0; i < bitmaps.size(); ++i) {
     const Bitmap& b = bitmaps[i];
     stTextureEntry& slot = g_textures[first + static_cast<int>(i)];
+    if (IDirect3DTexture8* texture = made ? made->Take(static_cast<int>(i)) : nullptr)
+      slot.Adopt(texture, b.width, b.height, b.id);
+    else
+      toMake.push_back(i);
+  }
+  ParallelFor(toMake.size(), LoadThreads(), [&](size_t k) {
+    const Bitmap& b = bitmaps[toMake[k]];
+    stTextureEntry& slot = g_textures[first + static_cast<int>(toMake[k])];
     slot.Create(device, *b.pixels, b.width, b.height, b.id);
     if (after == PixelsAfterUpload::Release && slot.Texture != nullptr) {
       delete[] *b.pixels;

@@ -8,6 +8,7 @@
 
 class IDirect3DDevice8;
 class IDirect3DTexture8;
+class stTextureTarget;
 
 inline constexpr int kTextureTableSize = 200;
 // Filling stops when this many slots are taken.
@@ -28,6 +29,8 @@ struct stTextureEntry {
   // A bitmap of no pixels, or a texture the device refuses, leaves the slot
   // with its id and size but no texture (so it draws untextured). True.
   bool Create(IDirect3DDevice8* device, const uint32_t* pixels, int width, int height, int id);
+  // Takes a texture that already holds the bitmap (and its reference).
+  void Adopt(IDirect3DTexture8* texture, int width, int height, int id);
   void Free();
 };
 
@@ -42,9 +45,12 @@ enum class PixelsAfterUpload { Release, Keep };
 
 // One texture per DefineBitsJPEG2 / DefineBitsJPEG3 of the top-level list, in
 // list order; false when the table filled up (the message goes to the
-// debugger output once and later bitmaps get no texture).
+// debugger output once and later bitmaps get no texture). A bitmap that was
+// decoded into a texture of `made` (numbered as the list counts them) gets
+// that texture; the others are made from their records' pixels.
 bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags,
-                       PixelsAfterUpload after = PixelsAfterUpload::Release);
+                       PixelsAfterUpload after = PixelsAfterUpload::Release,
+                       stTextureTarget* made = nullptr);
 // Frees the used slots and empties the table.
 void ClearTextureTable();
 // The texture of the first used slot with that id, or none.

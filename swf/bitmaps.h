@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "jpeg/decoder.h"
 #include "swf/records.h"
 
 struct stDefineBitsJPEG2 : stSWFBase {
@@ -30,9 +31,9 @@ struct stDefineBitsJPEG3 : stSWFBase {
   ~stDefineBitsJPEG3() override { delete[] Pixels; }
 };
 
-// Read the tag and decode its image. With ctx.Pending set, the decoding is
-// left in that list instead (the body must then stay alive until
-// DecodePendingBitmaps has run).
+// Read the tag and decode its image. With ctx.Queue set, the decoding is
+// handed to that queue instead (the body must then stay alive until the
+// queue has finished).
 const char* ReadDefineBitsJPEG2(const uint8_t* body, stDefineBitsJPEG2& record, int length,
                                 stReadContext* ctx = nullptr);
 const char* ReadDefineBitsJPEG3(const uint8_t* body, stDefineBitsJPEG3& record, int length,
@@ -44,6 +45,22 @@ const char* ReadDefineBitsJPEG3(const uint8_t* body, stDefineBitsJPEG3& record, 
 // with an empty image and this as its damage.
 const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length);
 
+// Where a loader wants a movie's bitmaps decoded in place of their records'
+// own pixel arrays: the player turns each one into a texture this way, with
+// no copy in between. The bitmaps asked for are those of the top-level tag
+// list, numbered in list order from 0 (the nested ones keep their pixels).
+class stBitmapTarget {
+ public:
+  virtual ~stBitmapTarget() = default;
+  // Memory for bitmap `index` of width x height pixels, in either word
+  // order; a null base declines, and the record gets its own pixels. May be
+  // called from any thread, at most once for each index.
+  virtual stJPEGTarget Acquire(int index, int width, int height) = 0;
+  // Every pixel of bitmap `index` is written, its alpha included. The
+  // record keeps its Width and Height, and no Pixels.
+  virtual void Written(int index) = 0;
+};
+
 // A bitmap whose JPEG stream (and alpha plane) waits to be decoded.
 struct stPendingBitmap {
   stSWFBase* Record;  // a stDefineBitsJPEG2 or stDefineBitsJPEG3
@@ -51,12 +68,14 @@ struct stPendingBitmap {
   long long JpegLength;
   const uint8_t* Alpha;  // DefineBitsJPEG3 only
   long long AlphaLength;
+  stBitmapTarget* Target = nullptr;  // where the pixels go, if not the record
+  int Index = -1;                    // the bitmap's number for Target
 };
 
-// Decodes the waiting bitmaps, each into its own record, spread over up to
-// `threads` threads (0: one per core). Every record gets exactly the pixels
-// that decoding it alone would give, whatever the number of threads.
-void DecodePendingBitmaps(std::vector<stPendingBitmap>& pending, int threads = 0);
+// Decodes one waiting bitmap into its record (or its target). Every record
+// gets exactly the pixels that decoding it on the spot would give, on
+// whichever thread and in whichever order the bitmaps are decoded.
+void DecodeBitmap(const stPendingBitmap& job);
 
 // Threads for loading; 0 (the default) means one per core. The
 // SWFVIEW_THREADS environment variable sets it for a whole run.

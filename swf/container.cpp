@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "jpeg/trace.h"
+#include "swf/bitmap_queue.h"
 #include "swf/bitmaps.h"
 #include "swf/limits.h"
 #include "swf/records.h"
@@ -178,13 +181,22 @@ void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node
   }
 }
 
-void ReadTags(const uint8_t* data, long long budget, stTagNode** listHead, stReadContext& ctx) {
+namespace {
+
+// The tag loop over data that may still be arriving: available(from, want)
+// gives the bytes there are from `from` on, at least `want` of them unless
+// the data ends sooner (then all there are, and no more will come).
+template <typename Available>
+void ReadTagsFrom(const uint8_t* data, Available available, stTagNode** listHead,
+                  stReadContext& ctx) {
   // New nodes go after the existing tail; keep the tail so that appending
   // stays constant time in long lists.
   stTagNode** tail = listHead;
   while (*tail != nullptr) tail = &(*tail)->Next;
 
-  while (budget > 0) {
+  for (;;) {
+    long long budget = available(data, 6);
+    if (budget <= 0) return;
     if (ctx.NumTags >= kMaxTags) {
       dprintf("ERROR-TOO MANY TAGS\n");
       if (ctx.Report != nullptr) ctx.Report->NoteLimit("too many tags");
@@ -215,6 +227,12 @@ void ReadTags(const uint8_t* data, long long budget, stTagNode** listHead, stRea
     std::snprintf(node->Name, sizeof node->Name, "%s", TagName(tagCode));
     dprintf("Tag: %s (%d) Length: %lld\n", node->Name, tagCode, length);
 
+    // The whole body, or all the data there is when it runs past the end.
+    if (length < 0) {
+      budget = available(data, LLONG_MAX);
+    } else if (budget < headerSize + length) {
+      budget = available(data, headerSize + length);
+    }
     const long long left = budget - headerSize;
     if (left < 0) {
       if (ctx.Report != nullptr) {
@@ -231,44 +249,127 @@ void ReadTags(const uint8_t* data, long long budget, stTagNode** listHead, stRea
     ReadTagRecord(tagCode, static_cast<int>(bodyLength), data + headerSize, node, ctx, tagIndex);
     if (overruns) return;
     data += headerSize + bodyLength;
-    budget = left - bodyLength;
   }
-}
-
-namespace {
-
-// Inflates a zlib stream into one buffer of `capacity` bytes, keeping what
-// inflated before the stream ended, broke or filled the buffer, as zlib's
-// uncompress would. The buffer is left uninitialised: the pages the stream
-// never reaches are never touched, so a claim far larger than the real body
-// costs address space, not memory.
-struct Inflated {
-  std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
-  bool complete = false;  // the stream ended where it says it ends
-};
-
-Inflated Inflate(const uint8_t* src, size_t srcLength, size_t capacity) {
-  Inflated out;
-  out.bytes.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
-  if (!out.bytes) return out;
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return out;
-  zs.next_in = const_cast<Bytef*>(src);
-  zs.avail_in = static_cast<uInt>(srcLength);
-  zs.next_out = out.bytes.get();
-  zs.avail_out = static_cast<uInt>(capacity);
-  const int rc = inflate(&zs, Z_FINISH);
-  out.size = capacity - zs.avail_out;
-  out.complete = rc == Z_STREAM_END;
-  inflateEnd(&zs);
-  dprintf("Inflated %zu bytes (zlib result %d)\n", out.size, rc);
-  return out;
 }
 
 }  // namespace
 
-int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadReport* report) {
+void ReadTags(const uint8_t* data, long long budget, stTagNode** listHead, stReadContext& ctx) {
+  const uint8_t* end = data + (budget > 0 ? budget : 0);
+  ReadTagsFrom(data, [end](const uint8_t* from, long long) { return end - from; }, listHead, ctx);
+}
+
+namespace {
+
+// Inflates a zlib stream a piece at a time into one buffer of `capacity`
+// bytes, keeping what inflated before the stream ended, broke or filled the
+// buffer, as zlib's uncompress would. The buffer is allocated once and never
+// moves, so bytes already inflated may be read (on any thread) while more
+// arrive; it is left uninitialised: the pages the stream never reaches are
+// never touched, so a claim far larger than the real body costs address
+// space, not memory.
+class InflatingBody {
+ public:
+  InflatingBody(const uint8_t* src, size_t srcLength, size_t capacity) : capacity_(capacity) {
+    bytes_.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
+    if (!bytes_ || inflateInit(&zs_) != Z_OK) {
+      done_ = true;
+      return;
+    }
+    open_ = true;
+    zs_.next_in = const_cast<Bytef*>(src);
+    zs_.avail_in = static_cast<uInt>(srcLength);
+    zs_.next_out = bytes_.get();
+  }
+  ~InflatingBody() {
+    if (open_) inflateEnd(&zs_);
+  }
+  InflatingBody(const InflatingBody&) = delete;
+  InflatingBody& operator=(const InflatingBody&) = delete;
+
+  const uint8_t* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+  // The stream ended where it says it ends.
+  bool complete() const { return complete_; }
+
+  // Inflates until at least `want` bytes are there or nothing more will
+  // come; returns the bytes there are.
+  size_t Reach(size_t want) {
+    // Pieces large enough that the calls cost nothing, small enough that
+    // the tags they complete can be handed on early.
+    constexpr size_t kPiece = 256 * 1024;
+    while (size_ < want && !done_) {
+      const size_t room = capacity_ - size_;
+      const size_t piece = std::min(room, std::max(want - size_, kPiece));
+      zs_.avail_out = static_cast<uInt>(piece);
+      const int rc = inflate(&zs_, Z_NO_FLUSH);
+      const size_t produced = piece - zs_.avail_out;
+      size_ += produced;
+      if (rc == Z_STREAM_END) complete_ = true;
+      // The end of the stream, an error, a full buffer, or input that ends
+      // in the middle of the stream: nothing more will come.
+      if (rc != Z_OK || size_ == capacity_ || (produced == 0 && zs_.avail_in == 0)) {
+        done_ = true;
+        dprintf("Inflated %zu bytes (zlib result %d)\n", size_, rc == Z_OK ? Z_BUF_ERROR : rc);
+      }
+    }
+    return size_;
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  size_t capacity_;
+  size_t size_ = 0;
+  z_stream zs_{};
+  bool open_ = false;
+  bool done_ = false;
+  bool complete_ = false;
+};
+
+// Where the movie's body comes from: the file's own bytes (FWS) or a stream
+// that inflates as the tags are read (CWS).
+struct BodySource {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  InflatingBody* stream = nullptr;
+
+  // The bytes there are from `from` on, at least `want` unless the body
+  // ends sooner.
+  long long Available(const uint8_t* from, long long want) {
+    const long long offset = from - data;
+    if (stream != nullptr) {
+      const long long reach = want > LLONG_MAX - offset ? LLONG_MAX : offset + want;
+      size = stream->Reach(static_cast<size_t>(reach));
+    }
+    return static_cast<long long>(size) - offset;
+  }
+};
+
+// The stage rectangle, frame rate and frame count, then the tags. Returns
+// false when the movie header is cut short.
+bool ReadBody(BodySource& body, stSWFHeader& header, stReadContext& ctx) {
+  // The longest RECT (17 bytes) and the two words after it.
+  body.Available(body.data, 21);
+  const uint8_t* data = body.data;
+  const uint8_t* end = data + body.size;
+  const int rectSize = body.size > 0 ? ReadRect(data, end, header.FrameSize) : 0;
+  // No room for the stage rectangle or the words after it: nothing more to
+  // read.
+  if (rectSize == 0 || body.size < static_cast<size_t>(rectSize) + 4) return false;
+  const uint8_t* p = data + rectSize;
+  header.FrameRate = ReadU16(p);
+  header.FrameCount = ReadU16(p + 2);
+  dprintf("FrameRate: %d FrameCount: %d\n", header.FrameRate, header.FrameCount);
+  ReadTagsFrom(
+      p + 4, [&body](const uint8_t* from, long long want) { return body.Available(from, want); },
+      &header.Tags, ctx);
+  return true;
+}
+
+}  // namespace
+
+int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadReport* report,
+                  stBitmapTarget* target) {
   // Bytes handed over in memory meet the same size limit as a file.
   if (size > static_cast<uint64_t>(kMaxFileSize)) {
     dprintf("ERROR-FILE TOO LARGE\n");
@@ -285,65 +386,73 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
 
   const uint8_t* raw = size > 8 ? file + 8 : nullptr;
   const size_t rawLength = size > 8 ? size - 8 : 0;
-  Inflated inflated;
-  const uint8_t* data = nullptr;
-  size_t dataLength = 0;
-  if (std::memcmp(fixed, "CWS", 3) == 0) {
+  const bool compressed = std::memcmp(fixed, "CWS", 3) == 0;
+  if (!compressed && std::memcmp(fixed, "FWS", 3) != 0) {
+    dprintf("ERROR-UNKNOWN FORMAT\n");
+    return 1;
+  }
+  std::unique_ptr<InflatingBody> stream;
+  long long capacity = 0;
+  bool capped = false;
+  BodySource body;
+  if (compressed) {
     // The header's FileLength bounds the output as the format intends, but
     // memory follows what the stream really holds, never the claim alone.
     // zlib cannot inflate more than about 1032 bytes from one, which bounds
     // the buffer for a header that lies.
-    long long capacity = static_cast<long long>(static_cast<uint32_t>(header.FileLength)) + 50;
+    capacity = static_cast<long long>(static_cast<uint32_t>(header.FileLength)) + 50;
     capacity = std::min<long long>(capacity, static_cast<long long>(rawLength) * 1032 + 1024);
-    const bool capped = capacity > kMaxInflatedSize;
+    capped = capacity > kMaxInflatedSize;
     if (capped) capacity = kMaxInflatedSize;
-    inflated = Inflate(raw, rawLength, static_cast<size_t>(capacity));
-    if (capped && static_cast<long long>(inflated.size) == kMaxInflatedSize) {
+    stream = std::make_unique<InflatingBody>(raw, rawLength, static_cast<size_t>(capacity));
+    body.data = stream->data();
+    body.stream = stream.get();
+    // With tracing, the stream inflates whole first, so that its trace text
+    // comes before the tags'.
+    if (TraceEnabled()) body.Available(body.data, LLONG_MAX);
+  } else {
+    body.data = raw;
+    body.size = rawLength;
+  }
+
+  // Bitmaps are decoded on all cores while the tags are read (and the body
+  // inflates); each record gets the same pixels as if it had been decoded
+  // on the spot. What the stream itself reports comes before what the tags
+  // report, so the tags note theirs apart until the stream is done.
+  stLoadReport tagReport;
+  bool headerRead = false;
+  {
+    stBitmapQueue queue(LoadThreads());
+    stReadContext ctx;
+    ctx.Report = &tagReport;
+    ctx.Queue = &queue;
+    ctx.Target = target;
+    headerRead = ReadBody(body, header, ctx);
+    queue.Finish();
+  }
+  if (stream) {
+    stream->Reach(static_cast<size_t>(capacity));
+    if (capped && static_cast<long long>(stream->size()) == kMaxInflatedSize) {
       dprintf("ERROR-INFLATED BODY TOO LARGE\n");
       if (report != nullptr) report->NoteLimit("inflated body larger than the limit");
     }
-    if (!inflated.complete && report != nullptr) {
-      report->NoteDamage(-1, -1, inflated.size < static_cast<size_t>(capacity)
+    if (!stream->complete() && report != nullptr) {
+      report->NoteDamage(-1, -1, stream->size() < static_cast<size_t>(capacity)
                                      ? "the compressed body is cut short or damaged"
                                      : "the body inflates to more than FileLength says");
     }
-    data = inflated.bytes.get();
-    dataLength = inflated.size;
-  } else if (std::memcmp(fixed, "FWS", 3) == 0) {
-    data = raw;
-    dataLength = rawLength;
-  } else {
-    dprintf("ERROR-UNKNOWN FORMAT\n");
-    return 1;
   }
-
-  const uint8_t* end = data + dataLength;
-  int rectSize = dataLength > 0 ? ReadRect(data, end, header.FrameSize) : 0;
-  if (rectSize == 0) {
-    // No room for the stage rectangle: nothing more to read.
-    if (report != nullptr) report->NoteDamage(-1, -1, "movie header cut short");
-    return 0;
+  if (report != nullptr) {
+    if (!headerRead) report->NoteDamage(-1, -1, "movie header cut short");
+    if (tagReport.Damaged)
+      report->NoteDamage(tagReport.TagIndex, tagReport.TagCode, tagReport.What.c_str());
+    if (tagReport.LimitReached) report->NoteLimit(tagReport.Limit.c_str());
   }
-  if (dataLength < static_cast<size_t>(rectSize) + 4) {
-    if (report != nullptr) report->NoteDamage(-1, -1, "movie header cut short");
-    return 0;
-  }
-  const uint8_t* p = data + rectSize;
-  header.FrameRate = ReadU16(p);
-  header.FrameCount = ReadU16(p + 2);
-  dprintf("FrameRate: %d FrameCount: %d\n", header.FrameRate, header.FrameCount);
-  // Bitmaps are decoded once every tag is read, on all cores; each record
-  // gets the same pixels as if it had been decoded on the spot.
-  std::vector<stPendingBitmap> pending;
-  stReadContext ctx;
-  ctx.Report = report;
-  ctx.Pending = &pending;
-  ReadTags(p + 4, static_cast<long long>(dataLength) - rectSize - 4, &header.Tags, ctx);
-  DecodePendingBitmaps(pending);
   return 0;
 }
 
-int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report) {
+int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report,
+                stBitmapTarget* target) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
   if (!file) return 2;
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return 2;
@@ -360,5 +469,5 @@ int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report) {
   const size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
   if (got != bytes.size() && std::ferror(file.get())) return 2;
   bytes.resize(got);
-  return ReadSWFMemory(bytes.data(), bytes.size(), header, report);
+  return ReadSWFMemory(bytes.data(), bytes.size(), header, report, target);
 }

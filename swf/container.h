@@ -63,28 +63,35 @@ struct stLoadReport {
   void NoteLimit(const char* what);
 };
 
-struct stPendingBitmap;
+class stBitmapQueue;
+class stBitmapTarget;
 
 // State that one movie's reading carries through nested tag lists.
 struct stReadContext {
   int SpriteDepth = 0;
   long long NumTags = 0;
   stLoadReport* Report = nullptr;
-  // When set, bitmap tags leave their JPEG decoding here, to be done once
-  // the whole tag stream is read (on several threads, see swf/bitmaps.h).
-  std::vector<stPendingBitmap>* Pending = nullptr;
+  // When set, bitmap tags hand their JPEG decoding to this queue, which
+  // decodes on other threads while reading goes on (see swf/bitmap_queue.h).
+  stBitmapQueue* Queue = nullptr;
+  // When set, the top-level bitmaps are decoded into memory it gives (see
+  // swf/bitmaps.h); TopLevelBitmaps counts them as they are read.
+  stBitmapTarget* Target = nullptr;
+  int TopLevelBitmaps = 0;
 };
 
 // Reads the movie at `path` into `header` (whose Tags must be none).
 // Returns 0 when the tag stream was read, 1 when the signature is neither
 // "FWS" nor "CWS", 2 when the file cannot be opened or read (errno tells why),
-// 3 when the file is larger than the limit.
-int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report = nullptr);
+// 3 when the file is larger than the limit. With a target, the top-level
+// bitmaps are decoded into the memory it gives (see swf/bitmaps.h).
+int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report = nullptr,
+                stBitmapTarget* target = nullptr);
 
 // The same from bytes in memory (the whole file, header included); 3 when
 // there are more bytes than a file may hold.
 int ReadSWFMemory(const uint8_t* file, std::size_t size, stSWFHeader& header,
-                  stLoadReport* report = nullptr);
+                  stLoadReport* report = nullptr, stBitmapTarget* target = nullptr);
 
 // Reads tags from [data, data + budget) and appends one node per tag to the
 // list at *listHead. A tag whose declared length runs past the data gets what

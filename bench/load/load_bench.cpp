@@ -5,16 +5,19 @@
 //
 //   bench_load [--photo=PATH] [--runs=N] [--write-movie=PATH]
 //
-// --write-movie writes the movie to PATH and stops, for profiling.
+// --write-movie writes the movie to PATH and stops, for profiling;
+// --measure-load=PATH (the benchmark runs itself so) loads a movie once in
+// a fresh process and prints its resident memory before and at its peak.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,18 +73,37 @@ std::vector<std::vector<uint8_t>> MakeImages(const BenchImage& photo) {
   return out;
 }
 
-std::string WriteMovie(const std::vector<std::vector<uint8_t>>& images, size_t& inflated) {
+// The movie, compressed (CWS) or not (FWS), in a temporary file.
+std::string WriteMovie(const std::vector<std::vector<uint8_t>>& images, bool compressed,
+                       size_t& inflated) {
   MovieWriter m;
   for (size_t i = 0; i < images.size(); ++i) {
     m.Tags.Tag(21, WriteDefineBitsJPEG2(static_cast<uint16_t>(i + 1), images[i]));
   }
   m.Tags.ShowFrame().End();
   inflated = m.Finish(false).size();
-  const Bytes file = m.Finish(true);
-  const std::string path = "/tmp/swfview-bench-load-" + std::to_string(getpid()) + ".swf";
+  const Bytes file = m.Finish(compressed);
+  const std::string path = "/tmp/swfview-bench-load-" + std::to_string(getpid()) +
+                           (compressed ? "-cws" : "-fws") + ".swf";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return path;
+}
+
+// zlib inflating the CWS movie's body on one thread: the part of a load
+// that no number of cores shortens, since one zlib stream inflates in order.
+double TimeInflate(const std::string& path, size_t inflated) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  std::vector<uint8_t> out(inflated + 50);
+  double best = 1e9;
+  for (int r = 0; r < 3 && bytes.size() > 8; ++r) {
+    uLongf size = static_cast<uLongf>(out.size());
+    const auto t0 = Clock::now();
+    uncompress(out.data(), &size, bytes.data() + 8, static_cast<uLong>(bytes.size() - 8));
+    best = std::min(best, Seconds(t0, Clock::now()));
+  }
+  return best;
 }
 
 // Load to the first frame on an offscreen device, with the given threads.
@@ -104,35 +126,36 @@ double TimeLibjpeg(const std::vector<std::vector<uint8_t>>& images) {
   return Seconds(t0, Clock::now());
 }
 
-// Peak resident memory of a fresh process that loads the movie once.
-long PeakLoadKiB(const std::string& path) {
-  const pid_t child = fork();
-  if (child == 0) {
-    RefPtr<IDirect3DDevice8> device = CreateOffscreenDevice(640, 480);
-    g_player.Load(device.get(), path.c_str());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::FILE* out = std::fopen((path + ".rss").c_str(), "w");
-    std::fprintf(out, "%ld\n", usage.ru_maxrss);
-    std::fclose(out);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  long kib = -1;
-  if (std::FILE* in = std::fopen((path + ".rss").c_str(), "r")) {
-    if (std::fscanf(in, "%ld", &kib) != 1) kib = -1;
-    std::fclose(in);
-  }
-  std::remove((path + ".rss").c_str());
-  return kib;
+struct PeakMemory {
+  long beforeKiB = -1;  // resident before the load: the program itself
+  long peakKiB = -1;    // the process's peak, the load included
+};
+
+// The child's side: loads the movie once and prints both figures.
+int MeasureLoad(const char* path) {
+  SetHeadlessClientSize(640, 480);
+  RefPtr<IDirect3DDevice8> device = CreateOffscreenDevice(640, 480);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  g_player.Load(device.get(), path);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  std::printf("%ld %ld\n", before.ru_maxrss, after.ru_maxrss);
+  return 0;
 }
 
-// Resident memory of a fresh process that does nothing: the floor.
-long IdleKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+// The memory of a load in a fresh process of this program (a fork would
+// count the pages this process already holds).
+PeakMemory MeasureLoadInFreshProcess(const std::string& path) {
+  PeakMemory m;
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return m;
+  const std::string command = std::string("'") + self + "' --measure-load='" + path + "'";
+  std::FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return m;
+  if (std::fscanf(child, "%ld %ld", &m.beforeKiB, &m.peakKiB) != 2) m = PeakMemory{};
+  pclose(child);
+  return m;
 }
 
 }  // namespace
@@ -145,6 +168,7 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--photo=", 8) == 0) photoPath = argv[i] + 8;
     if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
     if (std::strncmp(argv[i], "--write-movie=", 14) == 0) keepPath = argv[i] + 14;
+    if (std::strncmp(argv[i], "--measure-load=", 15) == 0) return MeasureLoad(argv[i] + 15);
   }
   BenchImage photo;
   std::string source = "generated photo-like image";
@@ -160,48 +184,65 @@ int main(int argc, char** argv) {
   }
   if (photo.width < kWidth || photo.height < kHeight) photo = MakePhotoLikeImage(2560, 1600);
 
-  const long idleKiB = IdleKiB();
   const auto images = MakeImages(photo);
   size_t inflated = 0;
-  const std::string path = WriteMovie(images, inflated);
+  const std::string path = WriteMovie(images, true, inflated);
   if (!keepPath.empty()) {
     const bool moved = std::rename(path.c_str(), keepPath.c_str()) == 0;
     std::printf("%s %s\n", moved ? "wrote" : "cannot write", keepPath.c_str());
     return moved ? 0 : 1;
   }
+  const std::string plainPath = WriteMovie(images, false, inflated);
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   const long long fileSize = static_cast<long long>(file.tellg());
 
   SetHeadlessClientSize(640, 480);
   RefPtr<IDirect3DDevice8> device = CreateOffscreenDevice(640, 480);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  double turbo = 1e9, one = 1e9, all = 1e9;
+  double turbo = 1e9, one = 1e9, all = 1e9, plainOne = 1e9, plainAll = 1e9;
   for (int r = 0; r < runs; ++r) {
     turbo = std::min(turbo, TimeLibjpeg(images));
     one = std::min(one, TimeLoad(path, 1, device.get()));
     all = std::min(all, TimeLoad(path, cores, device.get()));
+    plainOne = std::min(plainOne, TimeLoad(plainPath, 1, device.get()));
+    plainAll = std::min(plainAll, TimeLoad(plainPath, cores, device.get()));
   }
-  const long peakKiB = PeakLoadKiB(path);
+  const double inflate = TimeInflate(path, inflated);
+  const PeakMemory memory = MeasureLoadInFreshProcess(path);
   std::remove(path.c_str());
+  std::remove(plainPath.c_str());
 
   const double pixels = static_cast<double>(kImages) * kWidth * kHeight * 4;
-  const double boundKiB = (1.25 * (static_cast<double>(fileSize) + static_cast<double>(inflated) + pixels) +
-                           16.0 * 1024 * 1024) / 1024.0;
+  const double held = static_cast<double>(fileSize) + static_cast<double>(inflated) + pixels;
+  const double boundKiB = (1.25 * held + 16.0 * 1024 * 1024) / 1024.0;
+  const std::string threads = std::to_string(cores) + " threads";
   std::printf("source: %s\n", source.c_str());
   std::printf("movie: %d JPEG bitmaps of %dx%d, %lld bytes (CWS), %zu bytes inflated\n", kImages,
               kWidth, kHeight, fileSize, inflated);
   std::printf("%-44s %10s %10s %8s\n", "measure", "figure", "target", "ok");
-  std::printf("%-44s %9.1fms %10s\n", "libjpeg-turbo, 64 decodes one after another", turbo * 1e3, "");
-  std::printf("%-44s %9.1fms %10s\n", "load to first frame, 1 thread", one * 1e3, "");
-  std::printf("%-44s %9.1fms %10s\n", ("load to first frame, " + std::to_string(cores) + " threads").c_str(),
-              all * 1e3, "");
-  std::printf("%-44s %10.2f %10s %8s\n", "ratio: libjpeg-turbo / our load (all cores)", turbo / all, ">= 1.00",
-              turbo / all >= 1.0 ? "yes" : "NO");
-  const double scaling = one / all;
-  std::printf("%-44s %10.2f %10.2f %8s\n", "scaling: 1 thread / all cores", scaling, 0.7 * cores,
-              scaling >= 0.7 * cores ? "yes" : "NO");
-  std::printf("%-44s %8.1fMiB %8.1fMiB %8s\n", "peak memory of a load (process)", peakKiB / 1024.0,
-              boundKiB / 1024.0, peakKiB <= boundKiB ? "yes" : "NO");
-  std::printf("%-44s %8.1fMiB\n", "  of which the idle process", idleKiB / 1024.0);
+  const auto row = [](const std::string& what, double ms) {
+    std::printf("%-44s %9.1fms\n", what.c_str(), ms * 1e3);
+  };
+  const auto ratio = [](const char* what, double value, double target) {
+    std::printf("%-44s %10.2f %10.2f %8s\n", what, value, target, value >= target ? "yes" : "NO");
+  };
+  row("libjpeg-turbo, 64 decodes one after another", turbo);
+  row("CWS load to first frame, 1 thread", one);
+  row("CWS load to first frame, " + threads, all);
+  ratio("ratio: libjpeg-turbo / CWS load (all cores)", turbo / all, 1.0);
+  ratio("scaling of the CWS load: 1 thread / all", one / all, 0.7 * cores);
+  row("  of it serial: zlib inflating the body", inflate);
+  std::printf("%-44s %10.2f\n", "  bound with that serial part (Amdahl)",
+              one / (inflate + (one - inflate) / cores));
+  row("FWS load to first frame, 1 thread", plainOne);
+  row("FWS load to first frame, " + threads, plainAll);
+  ratio("scaling of the FWS load: 1 thread / all", plainOne / plainAll, 0.7 * cores);
+  // The load's own peak is the process's peak over what the program held
+  // before it; the process's whole peak is shown beside it.
+  const long loadKiB = memory.peakKiB - memory.beforeKiB;
+  std::printf("%-44s %8.1fMiB %8.1fMiB %8s\n", "peak memory of a CWS load", loadKiB / 1024.0,
+              boundKiB / 1024.0, memory.peakKiB >= 0 && loadKiB <= boundKiB ? "yes" : "NO");
+  std::printf("%-44s %8.1fMiB %8.1fMiB\n", "  the whole process (program before load)",
+              memory.peakKiB / 1024.0, memory.beforeKiB / 1024.0);
   return 0;
 }

@@ -124,11 +124,12 @@ inline Decoded DecodeARGB(const ExactBuffer& buffer) {
     t.size = static_cast<size_t>(t.pitchWords) * height;
     t.words.reset(new uint32_t[t.size]);
     std::fill(t.words.get(), t.words.get() + t.size, kMarker);
-    return stJPEGTarget{t.words.get(), static_cast<std::ptrdiff_t>(t.pitchWords) * 4};
+    return stJPEGTarget{t.words.get(), static_cast<std::ptrdiff_t>(t.pitchWords) * 4,
+                        JPEGWordOrder::ARGB};
   };
   Decoded out;
-  out.result = DecodeJPEGInto(buffer.data(), buffer.size(), JPEGWordOrder::ARGB, acquire, &target,
-                              &out.width, &out.height);
+  out.result = DecodeJPEGInto(buffer.data(), buffer.size(), acquire, &target, &out.width,
+                              &out.height);
   if (out.result == 0) return out;
   out.pixels.reset(new unsigned char[static_cast<size_t>(out.width) * out.height * 3]);
   for (int y = 0; y < out.height; ++y) {

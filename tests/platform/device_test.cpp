@@ -1,6 +1,9 @@
 // The Direct3D object, the device's calls and their refusals, textures'
 // lifetimes, Clear, the back buffer and its size.
 
+#include <algorithm>
+#include <cstring>
+
 #include "draw_fixture.h"
 #include "platform/window.h"
 
@@ -257,3 +260,21 @@ TEST(Device, ScenesDoNotNest) {
 }
 
 }  // namespace
+
+TEST(Texture, LevelsOfEverySizeStartZeroedAndHoldWhatIsWritten) {
+  // Small levels come from the heap, large ones from mappings of their own.
+  for (UINT size : {1u, 100u, 700u, 1030u, 4096u}) {
+    SCOPED_TRACE(size);
+    IDirect3DTexture8* t = IDirect3DTexture8::Create(size, size);
+    ASSERT_NE(t, nullptr);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    auto* bytes = static_cast<uint8_t*>(locked.pBits);
+    const size_t total = static_cast<size_t>(locked.Pitch) * size;
+    EXPECT_TRUE(std::all_of(bytes, bytes + total, [](uint8_t b) { return b == 0; }));
+    std::memset(bytes, 0xA5, total);  // the whole level, padding included
+    t->UnlockRect(0);
+    EXPECT_EQ(t->Texels()[total / 4 - 1], 0xA5A5A5A5u);
+    EXPECT_EQ(t->Release(), 0u);
+  }
+}

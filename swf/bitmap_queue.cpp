@@ -1,0 +1,58 @@
+#include "swf/bitmap_queue.h"
+
+#include <system_error>
+
+stBitmapQueue::stBitmapQueue(int threads) : maxWorkers_(threads > 1 ? threads - 1 : 0) {}
+
+stBitmapQueue::~stBitmapQueue() { Finish(); }
+
+void stBitmapQueue::Push(const stPendingBitmap& job) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(job);
+  }
+  // Workers start as bitmaps arrive, one per bitmap up to the limit, so a
+  // movie with few bitmaps starts few threads. A thread the system refuses
+  // leaves the work to the others and to Finish.
+  if (static_cast<int>(workers_.size()) < maxWorkers_) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      maxWorkers_ = static_cast<int>(workers_.size());
+    }
+  }
+  wake_.notify_one();
+}
+
+bool stBitmapQueue::RunOne(std::unique_lock<std::mutex>& lock) {
+  if (jobs_.empty()) return false;
+  const stPendingBitmap job = jobs_.front();
+  jobs_.pop_front();
+  lock.unlock();
+  DecodeBitmap(job);
+  lock.lock();
+  return true;
+}
+
+void stBitmapQueue::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    if (!RunOne(lock) && closing_) return;
+  }
+}
+
+void stBitmapQueue::Finish() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    closing_ = true;
+    while (RunOne(lock)) {
+    }
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+  // The queue may be used again.
+  const std::lock_guard<std::mutex> lock(mutex_);
+  closing_ = false;
+}
