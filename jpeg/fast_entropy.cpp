@@ -372,4 +372,9 @@ void DecodeScanFast(stJPEGDecoder* decoder, unsigned char* out, std::ptrdiff_t o
       }
     }
   }
+#if defined(__SSE2__)
+  // The pixel stores may have gone around the caches; they are all done
+  // before the image is handed on.
+  _mm_sfence();
+#endif
 }

@@ -179,7 +179,10 @@ inline void StoreRGB(const Channels& c, unsigned char* out) {
 // Packed 32-bit pixels: RGBA, red << 24 | green << 16 | blue << 8 | 0xFF,
 // which in memory (little-endian) are the bytes 0xFF, B, G, R; ARGB, 0xFF
 // << 24 | red << 16 | green << 8 | blue, the bytes B, G, R, 0xFF.
-template <PixelLayout kLayout>
+// kStream writes around the caches (out must be 32-byte aligned): the
+// words of a large image are not read again soon, and a streaming store
+// does not read the line it fills first.
+template <PixelLayout kLayout, bool kStream = false>
 inline void StoreWords(const Channels& c, unsigned char* out) {
   static_assert(kLayout != PixelLayout::RGB);
   constexpr bool kRGBA = kLayout == PixelLayout::RGBA;
@@ -195,10 +198,21 @@ inline void StoreWords(const Channels& c, unsigned char* out) {
   const __m256i q2 = _mm256_unpacklo_epi16(ab1, gr1);  // 8-11 | 24-27
   const __m256i q3 = _mm256_unpackhi_epi16(ab1, gr1);  // 12-15 | 28-31
   __m256i* dst = reinterpret_cast<__m256i*>(out);
-  _mm256_storeu_si256(dst, _mm256_permute2x128_si256(q0, q1, 0x20));
-  _mm256_storeu_si256(dst + 1, _mm256_permute2x128_si256(q2, q3, 0x20));
-  _mm256_storeu_si256(dst + 2, _mm256_permute2x128_si256(q0, q1, 0x31));
-  _mm256_storeu_si256(dst + 3, _mm256_permute2x128_si256(q2, q3, 0x31));
+  const __m256i w0 = _mm256_permute2x128_si256(q0, q1, 0x20);
+  const __m256i w1 = _mm256_permute2x128_si256(q2, q3, 0x20);
+  const __m256i w2 = _mm256_permute2x128_si256(q0, q1, 0x31);
+  const __m256i w3 = _mm256_permute2x128_si256(q2, q3, 0x31);
+  if constexpr (kStream) {
+    _mm256_stream_si256(dst, w0);
+    _mm256_stream_si256(dst + 1, w1);
+    _mm256_stream_si256(dst + 2, w2);
+    _mm256_stream_si256(dst + 3, w3);
+  } else {
+    _mm256_storeu_si256(dst, w0);
+    _mm256_storeu_si256(dst + 1, w1);
+    _mm256_storeu_si256(dst + 2, w2);
+    _mm256_storeu_si256(dst + 3, w3);
+  }
 }
 
 // The butterfly of inputs of which only the first kUsed (1, 4 or 8) may be
@@ -349,10 +363,14 @@ void ConvertLinesOf(const unsigned char* luma, int lumaStride, int lines, const 
           terms);
       unsigned char* dst = out + line * outStride + x * kBytesPerPixel;
       if (whole) {
-        if constexpr (kWords)
-          StoreWords<kLayout>(c, dst);
-        else
+        if constexpr (kWords) {
+          if ((reinterpret_cast<std::uintptr_t>(dst) & 31) == 0)
+            StoreWords<kLayout, true>(c, dst);
+          else
+            StoreWords<kLayout>(c, dst);
+        } else {
           StoreRGB(c, dst);
+        }
       } else {
         // The last pixels of the line: through a buffer, so that nothing
         // past them is written.

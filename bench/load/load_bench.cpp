@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "app/player.h"
 #include "app/shell.h"
 #include "bench_images.h"
+#include "jpeg/decoder.h"
 #include "platform/d3d8.h"
 #include "platform/services.h"
 #include "platform/window.h"
@@ -88,6 +90,33 @@ std::string WriteMovie(const std::vector<std::vector<uint8_t>>& images, bool com
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return path;
+}
+
+// Decoding the 64 images alone into memory that is already in place, on
+// `threads` threads: how far this machine lets the decoding itself scale,
+// without the file, the zlib stream or fresh pages for the textures.
+double TimeDecodingAlone(const std::vector<std::vector<uint8_t>>& images, int threads,
+                         std::vector<std::vector<uint32_t>>& buffers) {
+  buffers.resize(images.size());
+  for (auto& b : buffers) b.assign(static_cast<size_t>(kWidth) * kHeight, 1u);
+  std::atomic<size_t> next{0};
+  const auto t0 = Clock::now();
+  auto work = [&] {
+    for (size_t i = next++; i < images.size(); i = next++) {
+      const JPEGTargetFn into = [](void* context, int width, int) {
+        return stJPEGTarget{static_cast<uint32_t*>(context), static_cast<std::ptrdiff_t>(width) * 4,
+                            JPEGWordOrder::ARGB};
+      };
+      int w = 0, h = 0;
+      DecodeJPEGInto(images[i].data(), static_cast<int>(images[i].size()), into, buffers[i].data(),
+                     &w, &h);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return Seconds(t0, Clock::now());
 }
 
 // zlib inflating the CWS movie's body on one thread: the part of a load
@@ -200,13 +229,19 @@ int main(int argc, char** argv) {
   RefPtr<IDirect3DDevice8> device = CreateOffscreenDevice(640, 480);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   double turbo = 1e9, one = 1e9, all = 1e9, plainOne = 1e9, plainAll = 1e9;
+  double aloneOne = 1e9, aloneAll = 1e9;
+  std::vector<std::vector<uint32_t>> buffers;
   for (int r = 0; r < runs; ++r) {
+    aloneOne = std::min(aloneOne, TimeDecodingAlone(images, 1, buffers));
+    aloneAll = std::min(aloneAll, TimeDecodingAlone(images, cores, buffers));
     turbo = std::min(turbo, TimeLibjpeg(images));
     one = std::min(one, TimeLoad(path, 1, device.get()));
     all = std::min(all, TimeLoad(path, cores, device.get()));
     plainOne = std::min(plainOne, TimeLoad(plainPath, 1, device.get()));
     plainAll = std::min(plainAll, TimeLoad(plainPath, cores, device.get()));
   }
+  buffers.clear();
+  buffers.shrink_to_fit();
   const double inflate = TimeInflate(path, inflated);
   const PeakMemory memory = MeasureLoadInFreshProcess(path);
   std::remove(path.c_str());
@@ -237,6 +272,9 @@ int main(int argc, char** argv) {
   row("FWS load to first frame, 1 thread", plainOne);
   row("FWS load to first frame, " + threads, plainAll);
   ratio("scaling of the FWS load: 1 thread / all", plainOne / plainAll, 0.7 * cores);
+  std::printf("%-44s %10.2f\n", "ceiling: decoding alone, 1 thread / all", aloneOne / aloneAll);
+  std::printf("%-44s %10.2f\n", "  whole images per thread allow at most",
+              static_cast<double>(kImages) / ((kImages + cores - 1) / cores));
   // The load's own peak is the process's peak over what the program held
   // before it; the process's whole peak is shown beside it.
   const long loadKiB = memory.peakKiB - memory.beforeKiB;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "jpeg/decoder.h"
 #include "jpeg/fast_pixels.h"
@@ -106,25 +107,26 @@ inline Decoded DecodeRGBA(const ExactBuffer& buffer) {
   return out;
 }
 
-// ARGB words into rows padded by 7 words of a marker value: a result whose
-// words do not start with 0xFF, or whose padding changed, comes back with
-// result -1.
+// ARGB words into rows padded by at least 7 words of a marker value, each
+// row starting on a 64-byte boundary (where the widest stores may stream
+// past the caches): a result whose words do not start with 0xFF, or whose
+// padding changed, comes back with result -1.
 inline constexpr uint32_t kMarker = 0x5A5A5A5Au;
 inline constexpr int kPad = 7;
 
 inline Decoded DecodeARGB(const ExactBuffer& buffer) {
   struct Target {
-    std::unique_ptr<uint32_t[]> words;
-    size_t size = 0;
+    std::vector<uint32_t> storage;
+    uint32_t* words = nullptr;
     int pitchWords = 0;
   } target;
   const JPEGTargetFn acquire = [](void* context, int width, int height) {
     Target& t = *static_cast<Target*>(context);
-    t.pitchWords = width + kPad;
-    t.size = static_cast<size_t>(t.pitchWords) * height;
-    t.words.reset(new uint32_t[t.size]);
-    std::fill(t.words.get(), t.words.get() + t.size, kMarker);
-    return stJPEGTarget{t.words.get(), static_cast<std::ptrdiff_t>(t.pitchWords) * 4,
+    t.pitchWords = (width + kPad + 15) / 16 * 16;
+    t.storage.assign(static_cast<size_t>(t.pitchWords) * height + 16, kMarker);
+    const auto address = reinterpret_cast<std::uintptr_t>(t.storage.data());
+    t.words = t.storage.data() + ((64 - address % 64) % 64) / 4;
+    return stJPEGTarget{t.words, static_cast<std::ptrdiff_t>(t.pitchWords) * 4,
                         JPEGWordOrder::ARGB};
   };
   Decoded out;
@@ -133,7 +135,7 @@ inline Decoded DecodeARGB(const ExactBuffer& buffer) {
   if (out.result == 0) return out;
   out.pixels.reset(new unsigned char[static_cast<size_t>(out.width) * out.height * 3]);
   for (int y = 0; y < out.height; ++y) {
-    const uint32_t* row = target.words.get() + static_cast<size_t>(y) * target.pitchWords;
+    const uint32_t* row = target.words + static_cast<size_t>(y) * target.pitchWords;
     for (int x = 0; x < target.pitchWords; ++x) {
       if (x >= out.width) {
         if (row[x] != kMarker) out.result = -1;
