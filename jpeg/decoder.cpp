@@ -150,8 +150,7 @@ int DecodeJPEGToRGBA(const unsigned char* data, int length, uint32_t** pixelsOut
     out = new (std::nothrow) uint32_t[count];
     return stJPEGTarget{out, static_cast<std::ptrdiff_t>(width) * 4, JPEGWordOrder::RGBA};
   };
-  if (!DecodeJPEGInto(data, length, allocate, &pixels, widthOut, heightOut))
-    return 0;
+  if (!DecodeJPEGInto(data, length, allocate, &pixels, widthOut, heightOut)) return 0;
   *pixelsOut = pixels;
   return 1;
 }

@@ -81,8 +81,8 @@ void StorePixel(const unsigned char* rgb, PixelLayout layout, unsigned char* out
     return;
   }
   const uint32_t r = rgb[0], g = rgb[1], b = rgb[2];
-  const uint32_t pixel =
-      layout == PixelLayout::RGBA ? r << 24 | g << 16 | b << 8 | 0xFFu : 0xFF000000u | r << 16 | g << 8 | b;
+  const uint32_t pixel = layout == PixelLayout::RGBA ? r << 24 | g << 16 | b << 8 | 0xFFu
+                                                     : 0xFF000000u | r << 16 | g << 8 | b;
   std::memcpy(out, &pixel, 4);
 }
 

@@ -15,8 +15,9 @@ std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * 
 }  // namespace
 
 TexelMemory::TexelMemory(std::size_t count) {
+  // The mapping below takes the level plus one large page.
+  if (count == 0 || count > (SIZE_MAX - 2 * kLargePage) / sizeof(std::uint32_t)) return;
   const std::size_t bytes = count * sizeof(std::uint32_t);
-  if (count == 0 || count > SIZE_MAX / sizeof(std::uint32_t) - kLargePage) return;
   if (bytes < kLargePage) {
     texels_ = static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
     return;

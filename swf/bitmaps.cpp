@@ -8,7 +8,6 @@
 #include <memory>
 #include <new>
 #include <thread>
-#include <vector>
 
 #include "jpeg/decoder.h"
 #include "jpeg/trace.h"

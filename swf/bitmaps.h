@@ -3,7 +3,6 @@
 // streams, decoded at load time into packed RRGGBBAA pixels; DefineBitsJPEG3
 // adds a zlib-compressed alpha plane.
 #include <cstdint>
-#include <vector>
 
 #include "jpeg/decoder.h"
 #include "swf/records.h"
