@@ -7,27 +7,29 @@
 #include "jpeg/decoder.h"
 #include "swf/records.h"
 
-struct stDefineBitsJPEG2 : stSWFBase {
+// What every bitmap character holds once decoded: its id, size and pixels.
+// Code that wants "a bitmap" asks for this base (IsBitmapRecord).
+struct BitmapRecord : stSWFBase {
   uint16_t CharacterID = 0;
-  uint32_t* Pixels = nullptr;  // owned array of Width x Height
+  uint32_t* Pixels = nullptr;  // owned array of Width x Height, packed RRGGBBAA
   int Width = 0;
   int Height = 0;
-  stDefineBitsJPEG2() : stSWFBase(21) {}
-  stDefineBitsJPEG2(const stDefineBitsJPEG2&) = delete;
-  stDefineBitsJPEG2& operator=(const stDefineBitsJPEG2&) = delete;
-  ~stDefineBitsJPEG2() override { delete[] Pixels; }
+  // 1 when the colour channels are already multiplied by alpha (as
+  // DefineBitsLossless2 stores them); the JPEG bitmaps are not.
+  int PixelsPremultiplied = 0;
+  explicit BitmapRecord(int tagCode) : stSWFBase(tagCode) {}
+  BitmapRecord(const BitmapRecord&) = delete;
+  BitmapRecord& operator=(const BitmapRecord&) = delete;
+  ~BitmapRecord() override { delete[] Pixels; }
 };
 
-struct stDefineBitsJPEG3 : stSWFBase {
-  uint16_t CharacterID = 0;
+struct stDefineBitsJPEG2 : BitmapRecord {
+  stDefineBitsJPEG2() : BitmapRecord(21) {}
+};
+
+struct stDefineBitsJPEG3 : BitmapRecord {
   uint32_t AlphaDataOffset = 0;
-  uint32_t* Pixels = nullptr;
-  int Width = 0;
-  int Height = 0;
-  stDefineBitsJPEG3() : stSWFBase(35) {}
-  stDefineBitsJPEG3(const stDefineBitsJPEG3&) = delete;
-  stDefineBitsJPEG3& operator=(const stDefineBitsJPEG3&) = delete;
-  ~stDefineBitsJPEG3() override { delete[] Pixels; }
+  stDefineBitsJPEG3() : BitmapRecord(35) {}
 };
 
 // Read the tag and decode its image. With ctx.Queue set, the decoding is

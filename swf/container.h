@@ -66,6 +66,13 @@ struct stLoadReport {
 class stBitmapQueue;
 class stBitmapTarget;
 
+// Which records a movie is read into. Classic reads the tags the viewer was
+// designed around, exactly as it always has; Full reads every shape
+// version with the whole style layout, the morph shapes, every bitmap tag
+// and every display-list tag (swf/shape_records.h, swf/bitmap_records.h,
+// swf/place_records.h), and accepts LZMA-compressed ("ZWS") movies.
+enum class ReadMode { Classic, Full };
+
 // State that one movie's reading carries through nested tag lists.
 struct stReadContext {
   int SpriteDepth = 0;

@@ -1,0 +1,69 @@
+#pragma once
+// Points, affine matrices and paths of lines and quadratic curves.
+//
+// Everything here is double arithmetic made only of +, -, *, / and sqrt,
+// which IEEE 754 rounds the same way on every machine (the build forbids
+// fused multiply-add contraction), so geometry is identical everywhere.
+#include <cstdint>
+#include <vector>
+
+namespace vec {
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Matrix {
+  double a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;
+
+  Point Apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // This matrix after `inner`: (this * inner)(p) = this(inner(p)).
+  Matrix operator*(const Matrix& inner) const {
+    return {a * inner.a + c * inner.b,       b * inner.a + d * inner.b,
+            a * inner.c + c * inner.d,       b * inner.c + d * inner.d,
+            a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+  }
+  double Determinant() const { return a * d - b * c; }
+  // False (and the identity in `out`) when the matrix cannot be inverted.
+  bool Invert(Matrix& out) const;
+  static Matrix Translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+  static Matrix Scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+};
+
+enum class Verb : uint8_t { MoveTo, LineTo, QuadTo, Close };
+
+// Contours of lines and quadratic curves. MoveTo starts a contour; a
+// contour not closed by Close is open (strokes leave it open, fills close
+// it implicitly).
+class Path {
+ public:
+  void MoveTo(Point p);
+  void LineTo(Point p);
+  void QuadTo(Point control, Point to);
+  void Close();
+  void Clear();
+  bool Empty() const { return verbs_.empty(); }
+  const std::vector<Verb>& Verbs() const { return verbs_; }
+  // One point for MoveTo and LineTo, two (control, end) for QuadTo, none for Close.
+  const std::vector<Point>& Points() const { return points_; }
+  // The same path with every point mapped by m.
+  Path Transformed(const Matrix& m) const;
+
+ private:
+  std::vector<Verb> verbs_;
+  std::vector<Point> points_;
+};
+
+// Appends the points of a quadratic curve from p0 through control to p2,
+// p2 included and p0 not, as a polyline that stays within `tolerance` of
+// the curve. The number of pieces depends only on the three points and the
+// tolerance, and is at most kMaxCurvePieces.
+inline constexpr int kMaxCurvePieces = 1024;
+void FlattenQuad(Point p0, Point control, Point p2, double tolerance, std::vector<Point>& out);
+
+// Curves drawn on screen are flattened to within this many pixels.
+inline constexpr double kFlattenTolerance = 0.05;
+
+}  // namespace vec
