@@ -9,7 +9,9 @@
 
 #include <cstdio>
 
+#include "app/default_movie.h"
 #include "app/extract.h"
+#include "app/help_format.h"
 #include "app/render_frames.h"
 #include "app/shell.h"
 #include "app/load_movie.h"
@@ -19,8 +21,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "swfview 0.1.0";
-constexpr const char* kDefaultMovie = "media/explode.swf";
+constexpr const char* kVersion = "swfview " SWFVIEW_VERSION;
 
 int Dump(const std::string& path, bool asJson) {
   stSWFHeader movie;
@@ -84,15 +85,18 @@ int Play(const std::string& path, bool vsync) {
 
 int RunSwfview(int argc, char** argv) {
   CLI::App app{"swfview: a small, exact SWF movie viewer.\n"
-               "Plays MOVIE (default media/explode.swf) in a window, or dumps, extracts or renders it."};
+               "Plays MOVIE in a window, or dumps, extracts or renders it. Without MOVIE it opens\n"
+               "media/explode.swf in the current directory, else the one installed with swfview.",
+               "swfview"};
+  app.formatter(std::make_shared<PlainHelpFormatter>());
   app.set_version_flag("--version", kVersion);
 
-  std::string movie = kDefaultMovie;
+  std::string movie;
   bool dump = false;
   bool dumpJson = false;
   bool trace = false;
   std::string extractDir;
-  app.add_option("MOVIE", movie, "The movie to open (\"FWS\" or \"CWS\")");
+  auto* movieOpt = app.add_option("MOVIE", movie, "The movie to open (\"FWS\" or \"CWS\")");
   auto* dumpOpt = app.add_flag("--dump", dump, "Print the movie's header and tags as a tree");
   auto* jsonOpt = app.add_flag("--dump-json", dumpJson, "Print the header and tags as one JSON document");
   auto* extractOpt =
@@ -141,6 +145,10 @@ int RunSwfview(int argc, char** argv) {
     }
   }
 
+  if (movieOpt->count() == 0) {
+    movie = DefaultMovieOrExplain();
+    if (movie.empty()) return 2;
+  }
   if (trace) SetTraceOutput(stderr);
   if (dump || dumpJson) return Dump(movie, dumpJson);
   if (!extractDir.empty()) return Extract(extractDir, movie);

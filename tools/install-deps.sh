@@ -10,6 +10,7 @@ packages=(
   libjpeg62-turbo-dev mate-backgrounds
   clang libclang-rt-14-dev llvm-14
   libx11-dev xvfb xdotool xauth
+  help2man groff-base dpkg-dev
 )
 
 missing=()

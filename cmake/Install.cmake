@@ -1,0 +1,32 @@
+# What `cmake --install` puts under the prefix:
+#   bin/swfview
+#   share/man/man1/swfview.1                   made by help2man from --help
+#   share/bash-completion/completions/swfview
+#   share/swfview/media/explode.swf            the default movie
+#   share/doc/swfview/README.md
+include(GNUInstallDirs)
+
+install(TARGETS swfview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/swfview.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME swfview)
+install(FILES ${PROJECT_SOURCE_DIR}/media/explode.swf DESTINATION ${CMAKE_INSTALL_DATADIR}/swfview/media)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The manual page, from the program's --help and --version and the material
+# in packaging/swfview.h2m (commands, exit codes, files).
+find_program(HELP2MAN_EXECUTABLE help2man)
+set(SWFVIEW_MAN_PAGE ${PROJECT_BINARY_DIR}/man/swfview.1)
+if(HELP2MAN_EXECUTABLE)
+  add_custom_command(OUTPUT ${SWFVIEW_MAN_PAGE}
+    COMMAND ${HELP2MAN_EXECUTABLE} --no-info --section=1 "--manual=User Commands"
+            "--source=swfview ${PROJECT_VERSION}" --include=${PROJECT_SOURCE_DIR}/packaging/swfview.h2m
+            --output=${SWFVIEW_MAN_PAGE} $<TARGET_FILE:swfview>
+    DEPENDS swfview ${PROJECT_SOURCE_DIR}/packaging/swfview.h2m
+    COMMENT "Making the manual page swfview(1) from swfview --help"
+    VERBATIM)
+  add_custom_target(swfview_man ALL DEPENDS ${SWFVIEW_MAN_PAGE})
+  install(FILES ${SWFVIEW_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(WARNING "help2man not found: no manual page is made or installed "
+                  "(tools/install-deps.sh installs it)")
+endif()
