@@ -1,8 +1,8 @@
 // Decoding speed of DecodeJPEG against libjpeg-turbo, on the same images in
 // one run: libjpeg-turbo in its default mode and in its float-IDCT,
 // no-fancy-upsampling mode (the decoding closest to ours); and
-// DecodeJPEGToRGBA. Prints megapixels per second for each and our ratio to
-// each libjpeg-turbo mode.
+// DecodeJPEGToRGBA. Its table gives megapixels per second for each and our
+// ratio to each libjpeg-turbo mode; the repetitions go to stderr.
 //
 //   bench_jpeg [--photo=PATH|--photo=generated] [Google Benchmark flags]
 //
@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "bench_images.h"
 #include "jpeg/decoder.h"
 #include "summary_reporter.h"
+#include "summary_table.h"
 
 namespace {
 
@@ -39,24 +39,26 @@ constexpr int kMinHeight = 1600;
 struct Source {
   std::string description;
   BenchImage image;
+  std::string warning;  // why the photograph asked for was not used
 };
 
 Source ChooseSource(const std::string& requested) {
   if (requested == "generated")
-    return {"generated photo-like image (as asked)", MakePhotoLikeImage(kMinWidth, kMinHeight)};
+    return {"generated photo-like image (as asked)", MakePhotoLikeImage(kMinWidth, kMinHeight), ""};
   std::vector<std::string> paths;
+  std::string warning;
   if (!requested.empty()) paths.push_back(requested);
   for (const char* p : kPhotoCandidates) paths.emplace_back(p);
   for (const std::string& path : paths) {
     BenchImage image = LoadPhoto(path);
     if (image.width >= kMinWidth && image.height >= kMinHeight)
-      return {path, std::move(image)};
+      return {path, std::move(image), warning};
     if (path == requested)
-      std::printf("note: %s is missing, unreadable or smaller than %dx%d\n", path.c_str(),
-                  kMinWidth, kMinHeight);
+      warning = "note: " + path + " is missing, unreadable or smaller than " +
+                std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight);
   }
   return {"generated photo-like image (no MATE background photo found; install mate-backgrounds)",
-          MakePhotoLikeImage(kMinWidth, kMinHeight)};
+          MakePhotoLikeImage(kMinWidth, kMinHeight), warning};
 }
 
 struct Variant {
@@ -120,8 +122,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
 
   const Source source = ChooseSource(photo);
-  std::printf("Image: %s, %d x %d, re-encoded with libjpeg\n", source.description.c_str(),
-              source.image.width, source.image.height);
 
   std::vector<Variant> variants;
   for (int quality : {90, 75}) {
@@ -148,26 +148,34 @@ int main(int argc, char** argv) {
     }
   }
 
-  SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+  SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nMegapixels per second, best repetition; turbo = libjpeg-turbo default,\n"
-              "turbo_flt = libjpeg-turbo float IDCT without fancy upsampling,\n"
-              "ours_rgba = DecodeJPEGToRGBA (packed 32-bit pixels).\n");
-  std::printf("%-10s %10s %10s %10s %12s %14s %10s\n", "image", "ours", "turbo", "turbo_flt",
-              "ours/turbo", "ours/turbo_flt", "ours_rgba");
+  SummaryTable table("jpeg", "DecodeJPEG against libjpeg-turbo, megapixels per second (best repetition)");
+  table.Note("image: " + source.description + ", " + std::to_string(source.image.width) + " x " +
+             std::to_string(source.image.height) + ", re-encoded with libjpeg at q90 and q75, 4:2:0 and 4:4:4");
+  if (!source.warning.empty()) table.Note(source.warning);
+  table.Note("turbo: libjpeg-turbo's default; turbo float: its float IDCT without fancy upsampling;");
+  table.Note("to RGBA: DecodeJPEGToRGBA, packed 32-bit pixels");
   for (const Variant& variant : variants) {
     double mps[4];
     for (int d = 0; d < 4; ++d) {
       const double seconds = reporter.Seconds(BenchmarkName(variant, static_cast<Decoder>(d)));
       mps[d] = seconds > 0 ? variant.pixels / 1e6 / seconds : 0.0;
     }
-    if (mps[0] == 0) continue;  // filtered out
-    std::printf("%-10s %10.1f %10.1f %10.1f %12.2f %14.2f %10.1f\n", variant.name.c_str(), mps[0],
-                mps[1], mps[2], mps[1] > 0 ? mps[0] / mps[1] : 0.0,
-                mps[2] > 0 ? mps[0] / mps[2] : 0.0, mps[3]);
+    if (mps[0] == 0 && mps[3] == 0) continue;  // filtered out
+    const std::string name = variant.name.substr(0, 3) + " " +
+                             (variant.name.substr(4) == "420" ? "4:2:0" : "4:4:4");
+    auto ratio = [](double ours, double peer) { return ours > 0 && peer > 0 ? ours / peer : 0.0; };
+    const std::string ours = SummaryTable::Value(mps[0], "MP/s");
+    const std::string turbo = SummaryTable::Value(mps[1], "MP/s");
+    table.Add(name + " DecodeJPEG", ours).Against("turbo " + turbo, ratio(mps[0], mps[1]));
+    table.Add(name + " DecodeJPEG", ours)
+        .Against("turbo float " + SummaryTable::Value(mps[2], "MP/s"), ratio(mps[0], mps[2]));
+    table.Add(name + " to RGBA", SummaryTable::Value(mps[3], "MP/s"))
+        .Against("turbo " + turbo, ratio(mps[3], mps[1]));
   }
+  table.Print();
   benchmark::Shutdown();
   return 0;
 }

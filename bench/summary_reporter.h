@@ -1,15 +1,22 @@
 #pragma once
 // A console reporter that also keeps the best time per iteration of every
-// benchmark, for the summary tables the benchmarks print at the end.
+// benchmark, for the summary tables (summary_table.h) the benchmarks print
+// at the end. The repetitions it reports go to stderr, in colour when that
+// is a terminal, so that stdout holds only the tables.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+  SummaryReporter() : SummaryReporter(isatty(STDERR_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {
+    SetOutputStream(&std::cerr);
+  }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);

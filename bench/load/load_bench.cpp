@@ -32,6 +32,7 @@
 #include "platform/window.h"
 #include "swf/bitmaps.h"
 #include "swf/writer.h"
+#include "summary_table.h"
 
 namespace {
 
@@ -251,36 +252,38 @@ int main(int argc, char** argv) {
   const double held = static_cast<double>(fileSize) + static_cast<double>(inflated) + pixels;
   const double boundKiB = (1.25 * held + 16.0 * 1024 * 1024) / 1024.0;
   const std::string threads = std::to_string(cores) + " threads";
-  std::printf("source: %s\n", source.c_str());
-  std::printf("movie: %d JPEG bitmaps of %dx%d, %lld bytes (CWS), %zu bytes inflated\n", kImages,
-              kWidth, kHeight, fileSize, inflated);
-  std::printf("%-44s %10s %10s %8s\n", "measure", "figure", "target", "ok");
-  const auto row = [](const std::string& what, double ms) {
-    std::printf("%-44s %9.1fms\n", what.c_str(), ms * 1e3);
-  };
-  const auto ratio = [](const char* what, double value, double target) {
-    std::printf("%-44s %10.2f %10.2f %8s\n", what, value, target, value >= target ? "yes" : "NO");
-  };
-  row("libjpeg-turbo, 64 decodes one after another", turbo);
-  row("CWS load to first frame, 1 thread", one);
-  row("CWS load to first frame, " + threads, all);
-  ratio("ratio: libjpeg-turbo / CWS load (all cores)", turbo / all, 1.0);
-  ratio("scaling of the CWS load: 1 thread / all", one / all, 0.7 * cores);
-  row("  of it serial: zlib inflating the body", inflate);
-  std::printf("%-44s %10.2f\n", "  bound with that serial part (Amdahl)",
-              one / (inflate + (one - inflate) / cores));
-  row("FWS load to first frame, 1 thread", plainOne);
-  row("FWS load to first frame, " + threads, plainAll);
-  ratio("scaling of the FWS load: 1 thread / all", plainOne / plainAll, 0.7 * cores);
-  std::printf("%-44s %10.2f\n", "ceiling: decoding alone, 1 thread / all", aloneOne / aloneAll);
-  std::printf("%-44s %10.2f\n", "  whole images per thread allow at most",
-              static_cast<double>(kImages) / ((kImages + cores - 1) / cores));
+  using T = SummaryTable;
+  T table("load", "a movie of 64 bitmaps to its first frame (best of " + std::to_string(runs) + " runs)");
+  table.Note("source: " + source);
+  table.Note("movie: " + std::to_string(kImages) + " JPEG bitmaps of " + std::to_string(kWidth) + "x" +
+             std::to_string(kHeight) + ", " + std::to_string(fileSize) + " bytes (CWS), " +
+             std::to_string(inflated) + " bytes inflated");
+  const double scaling = 0.7 * cores;
+  const auto ms = [](double seconds) { return T::Value(seconds * 1e3, "ms"); };
+  const auto mib = [](double kib) { return T::Value(kib / 1024.0, "MiB"); };
+  table.Add("CWS load, " + threads, ms(all))
+      .Against("libjpeg-turbo, 64 decodes " + ms(turbo), turbo / all)
+      .Target(T::AtLeast(1.0), turbo / all >= 1.0);
+  table.Add("CWS load, " + threads + " against 1", ms(all))
+      .Against("1 thread " + ms(one), one / all)
+      .Target(T::AtLeast(scaling), one / all >= scaling);
+  table.Add("  of it serial: zlib inflating the body", ms(inflate));
+  table.Add("  scaling that serial part allows (Amdahl)",
+            T::Times(one / (inflate + (one - inflate) / cores)));
+  table.Add("FWS load, " + threads + " against 1", ms(plainAll))
+      .Against("1 thread " + ms(plainOne), plainOne / plainAll)
+      .Target(T::AtLeast(scaling), plainOne / plainAll >= scaling);
+  table.Add("ceiling: decoding alone, " + threads + " against 1", ms(aloneAll))
+      .Against("1 thread " + ms(aloneOne), aloneOne / aloneAll);
+  table.Add("  whole images per thread allow at most",
+            T::Times(static_cast<double>(kImages) / ((kImages + cores - 1) / cores)));
   // The load's own peak is the process's peak over what the program held
   // before it; the process's whole peak is shown beside it.
   const long loadKiB = memory.peakKiB - memory.beforeKiB;
-  std::printf("%-44s %8.1fMiB %8.1fMiB %8s\n", "peak memory of a CWS load", loadKiB / 1024.0,
-              boundKiB / 1024.0, memory.peakKiB >= 0 && loadKiB <= boundKiB ? "yes" : "NO");
-  std::printf("%-44s %8.1fMiB %8.1fMiB\n", "  the whole process (program before load)",
-              memory.peakKiB / 1024.0, memory.beforeKiB / 1024.0);
+  table.Add("peak memory of a CWS load", mib(static_cast<double>(loadKiB)))
+      .Target(T::AtMost(boundKiB / 1024.0, "MiB"), memory.peakKiB >= 0 && loadKiB <= boundKiB);
+  table.Add("  the whole process", mib(static_cast<double>(memory.peakKiB)))
+      .Against("program before the load " + mib(static_cast<double>(memory.beforeKiB)), 0);
+  table.Print();
   return 0;
 }

@@ -18,7 +18,6 @@
 // the others, and the summary takes the best repetition of each: on a busy
 // machine that is the figure least disturbed by other work.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "platform/services.h"
 #include "platform/window.h"
 #include "summary_reporter.h"
+#include "summary_table.h"
 
 namespace {
 
@@ -212,11 +212,16 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
 
-  std::printf("Raster paths here:");
+  SummaryTable table("render", "drawing speed of the software device (best repetition)");
+  std::string paths = "raster paths:";
   for (RasterPath p : kAllRasterPaths) {
-    std::printf(" %s%s", RasterPathName(p), RasterPathAvailable(p) ? "" : " (not offered)");
+    paths += std::string(" ") + RasterPathName(p) + (RasterPathAvailable(p) ? "" : " (not offered)");
   }
-  std::printf("\n");
+  table.Note(paths + "; each set against the plain path");
+  table.Note("fan: " + std::to_string(kFanWidth) + " x " + std::to_string(kFanHeight) +
+             " textured fan, rotated with alpha, or upright and opaque; frame: " +
+             std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight) +
+             " showcase frame, " + std::to_string(kFrameSteps) + " steps in");
 
   const FanKind kinds[] = {FanKind::kRotated, FanKind::kOpaque};
   for (RasterPath path : kAllRasterPaths) {
@@ -241,34 +246,37 @@ int main(int argc, char** argv) {
       })->Unit(benchmark::kMicrosecond);
     }
   } else {
-    std::printf("note: cannot read %s; no frame benchmark\n", movie.c_str());
+    table.Note("note: cannot read " + movie + "; no frame benchmark");
   }
 
-  SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+  SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nBest repetition of each (%d x %d fan, %d x %d showcase frame %d steps in):\n",
-              kFanWidth, kFanHeight, kFrameWidth, kFrameHeight, kFrameSteps);
-  std::printf("%-8s %16s %16s %14s\n", "path", "rotated Mpx/s", "opaque Mpx/s", "frame us");
-  // A figure, or "-" for a benchmark that did not run (filtered out).
-  auto cell = [](double v) {
-    if (!(v > 0)) return std::string("-");
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return std::string(text);
+  auto fanMpx = [&](RasterPath path, FanKind kind) {
+    const double seconds = reporter.Seconds(FanName(path, kind));
+    return seconds > 0 ? kFanWidth * kFanHeight / 1e6 / seconds : 0.0;
   };
+  auto frameUs = [&](RasterPath path) { return reporter.Seconds(FrameName(path)) * 1e6; };
+  // Speeds against the plain path's; larger is better either way.
+  auto row = [&](const std::string& measure, RasterPath path, double v, double plain, bool isTime,
+                 const char* unit) {
+    auto& r = table.Add(measure + ", " + RasterPathName(path), SummaryTable::Value(v, unit));
+    if (path != RasterPath::kPlain && plain > 0 && v > 0) {
+      r.Against("plain " + SummaryTable::Value(plain, unit), isTime ? plain / v : v / plain);
+    }
+  };
+  for (FanKind kind : kinds) {
+    for (RasterPath path : kAllRasterPaths) {
+      if (!RasterPathAvailable(path)) continue;
+      row(std::string("fan ") + KindName(kind), path, fanMpx(path, kind), fanMpx(RasterPath::kPlain, kind),
+          false, "Mpx/s");
+    }
+  }
   for (RasterPath path : kAllRasterPaths) {
     if (!RasterPathAvailable(path)) continue;
-    double mpx[2];
-    for (int k = 0; k < 2; ++k) {
-      const double seconds = reporter.Seconds(FanName(path, kinds[k]));
-      mpx[k] = seconds > 0 ? kFanWidth * kFanHeight / 1e6 / seconds : 0.0;
-    }
-    const double frame = reporter.Seconds(FrameName(path)) * 1e6;
-    std::printf("%-8s %16s %16s %14s\n", RasterPathName(path), cell(mpx[0]).c_str(),
-                cell(mpx[1]).c_str(), cell(frame).c_str());
+    row("frame", path, frameUs(path), frameUs(RasterPath::kPlain), true, "us");
   }
+  table.Print();
   benchmark::Shutdown();
   return 0;
 }
