@@ -49,7 +49,7 @@ summary=$out/summary.txt
   memory=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
   echo "machine: ${model:-unknown processor}, $(nproc) cores, $memory memory"
   echo "         $(uname -sr), $(g++ --version | head -1), build RelWithDebInfo"
-  echo "date:    $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "date:    $(date -u '+%Y-%m-%d %H:%M UTC'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
 } | tee "$summary"
 
