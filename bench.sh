@@ -35,8 +35,10 @@ done
 
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target benchmarks >/dev/null
 out=build/release/bench
+mkdir -p "$out"
+cmake --build --preset release --target benchmarks >"$out/build.log" 2>&1 ||
+  { cat "$out/build.log" >&2; echo "bench.sh: the benchmarks did not build" >&2; exit 1; }
 list=$out/benchmarks.txt
 [ -s "$list" ] || { echo "bench.sh: no benchmarks were built (is libbenchmark-dev installed?)" >&2; exit 1; }
 for name in "${chosen[@]}"; do
