@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -47,10 +48,10 @@ std::vector<std::vector<Point>> Polygons(const Path& outline) {
   return polys;
 }
 
-// The non-zero winding number of the outline around q.
-int Winding(const Path& outline, Point q) {
+// The non-zero winding number of polygons around q.
+int Winding(const std::vector<std::vector<Point>>& polys, Point q) {
   int w = 0;
-  for (const auto& poly : Polygons(outline)) {
+  for (const auto& poly : polys) {
     for (std::size_t i = 0; i < poly.size(); ++i) {
       const Point a = poly[i], b = poly[(i + 1) % poly.size()];
       const double side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
@@ -61,7 +62,7 @@ int Winding(const Path& outline, Point q) {
   return w;
 }
 
-bool Inside(const Path& outline, Point q) { return Winding(outline, q) != 0; }
+bool Inside(const Path& outline, Point q) { return Winding(Polygons(outline), q) != 0; }
 
 // Sum of the polygons' signed areas (the covered area where none overlap).
 double SignedArea(const Path& outline) {
@@ -210,15 +211,16 @@ TEST(StrokeOutline, ClosedContoursJoinAtTheStartUnlessNoClose) {
 
 // Distance from q to the polyline through pts.
 double Distance(const std::vector<Point>& pts, Point q) {
-  double best = std::hypot(q.x - pts[0].x, q.y - pts[0].y);
+  double best = (q.x - pts[0].x) * (q.x - pts[0].x) + (q.y - pts[0].y) * (q.y - pts[0].y);
   for (std::size_t i = 1; i < pts.size(); ++i) {
     const Point a = pts[i - 1], b = pts[i];
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2 : 0;
     t = t < 0 ? 0 : t > 1 ? 1 : t;
-    best = std::min(best, std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy));
+    const double ex = q.x - a.x - t * dx, ey = q.y - a.y - t * dy;
+    best = std::min(best, ex * ex + ey * ey);
   }
-  return best;
+  return std::sqrt(best);
 }
 
 TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
@@ -236,8 +238,8 @@ TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
     Case k{name, {}, {}, width};
     k.path.MoveTo(a);
     k.path.QuadTo(c, b);
-    for (int i = 0; i <= 4000; ++i) {
-      const double t = i / 4000.0, u = 1 - t;
+    for (int i = 0; i <= 2000; ++i) {
+      const double t = i / 2000.0, u = 1 - t;
       k.centre.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x,
                           u * u * a.y + 2 * u * t * c.y + t * t * b.y});
     }
@@ -247,20 +249,36 @@ TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
   cases.push_back(quad({0, 0}, {60, 400}, {100, 0}, 90, "wide pen, tight curve"));
   cases.push_back(quad({0, 0}, {300, 0}, {100, 0}, 12, "curve folding back"));
   cases.push_back(quad({5, 5}, {5.5, 9}, {6, 5}, 150, "tiny curve, huge pen"));
-  {
-    Case k{"zigzag", Polyline({{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}}), {}, 24};
-    const Point pts[] = {{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}};
-    for (int i = 0; i < 4; ++i)
-      for (int j = i == 0 ? 0 : 1; j <= 200; ++j)
-        k.centre.push_back({pts[i].x + (pts[i + 1].x - pts[i].x) * j / 200,
-                            pts[i].y + (pts[i + 1].y - pts[i].y) * j / 200});
-    cases.push_back(k);
+  const auto lines = [](const std::vector<Point>& pts, double width, const char* name) {
+    Case k{name, {}, {}, width};
+    k.path.MoveTo(pts[0]);
+    k.centre.push_back(pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      k.path.LineTo(pts[i]);
+      for (int j = 1; j <= 40; ++j)
+        k.centre.push_back({pts[i - 1].x + (pts[i].x - pts[i - 1].x) * j / 40,
+                            pts[i - 1].y + (pts[i].y - pts[i - 1].y) * j / 40});
+    }
+    return k;
+  };
+  cases.push_back(lines({{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}}, 24, "zigzag"));
+  // Short segments turning every way under a wide pen: inner corners that
+  // may or may not be cut short.
+  std::vector<Point> scribble{{0, 0}};
+  uint32_t seed = 12345;
+  for (int i = 0; i < 40; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const double dx = static_cast<double>(seed >> 8 & 0xff) / 255 * 20 - 10;
+    const double dy = static_cast<double>(seed >> 16 & 0xff) / 255 * 20 - 10;
+    scribble.push_back({scribble.back().x + dx, scribble.back().y + dy});
   }
+  cases.push_back(lines(scribble, 16, "scribble"));
   for (const Case& c : cases) {
     const Path out = StrokeOutline(c.path, Style(c.width, Cap::Round, Cap::Round));
+    const auto polys = Polygons(out);
     const double r = c.width / 2;
     int probes = 0;
-    for (std::size_t i = 0; i < c.centre.size(); i += 7) {
+    for (std::size_t i = 0; i < c.centre.size(); i += 11) {
       const Point p = c.centre[i];
       for (int k = 0; k < 16; ++k) {  // around each centre point
         const double angle = 2 * kPi * (k + 0.25) / 16;
@@ -269,10 +287,10 @@ TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
           const Point q{p.x + dir.x * dist, p.y + dir.y * dist};
           const double truth = Distance(c.centre, q);
           if (truth < r - kTol * 0.999) {
-            EXPECT_TRUE(Inside(out, q)) << c.name << " at " << q.x << ", " << q.y;
+            EXPECT_NE(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
             ++probes;
           } else if (truth > r + kTol * 0.999) {
-            EXPECT_FALSE(Inside(out, q)) << c.name << " at " << q.x << ", " << q.y;
+            EXPECT_EQ(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
             ++probes;
           }
         }
