@@ -145,7 +145,7 @@ class Stroker {
 
   void Corner(const Polyline& line, int k, int before, bool back) {
     pen_.JoinAt(line.Vertex(k, back), line.Dir(before, back), line.Length(before, back),
-              line.Dir(k, back), line.Length(k, back), line.Smooth(k, back), sink_);
+                line.Dir(k, back), line.Length(k, back), line.Smooth(k, back), sink_);
   }
 
   void Open(const Polyline& line) {

@@ -79,7 +79,10 @@ Path Polyline(std::initializer_list<Point> pts, bool close = false) {
   Path p;
   bool first = true;
   for (const Point& q : pts) {
-    if (first) p.MoveTo(q); else p.LineTo(q);
+    if (first)
+      p.MoveTo(q);
+    else
+      p.LineTo(q);
     first = false;
   }
   if (close) p.Close();
@@ -180,8 +183,9 @@ TEST(StrokeOutline, ThinWidthsDrawAOnePixelHairline) {
   const Path one = StrokeOutline(line, Style(1, Cap::Round, Cap::Square));
   for (const double w : {0.0, 0.3, -4.0, std::numeric_limits<double>::quiet_NaN()})
     EXPECT_TRUE(SameOutline(StrokeOutline(line, Style(w, Cap::Round, Cap::Square)), one)) << w;
-  EXPECT_NEAR(SignedArea(StrokeOutline(Polyline({{0, 0}, {100, 0}}), Style(0, Cap::None, Cap::None))),
-              100.0, 1e-9);
+  EXPECT_NEAR(
+      SignedArea(StrokeOutline(Polyline({{0, 0}, {100, 0}}), Style(0, Cap::None, Cap::None))),
+      100.0, 1e-9);
 }
 
 TEST(StrokeOutline, ClosedContoursJoinAtTheStartUnlessNoClose) {
@@ -226,16 +230,17 @@ double Distance(const std::vector<Point>& pts, Point q) {
 TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
   // With round joins and caps the stroke is every point within r of the
   // centre line. Probe both sides of that boundary, normal to the line, at
-  // the tolerance.
+  // the tolerance. Within a curve the pen turns round whatever the joins.
   struct Case {
     const char* name;
     Path path;
     std::vector<Point> centre;  // the true centre line, finely sampled
     double width;
+    bool curve = false;  // no corners
   };
   std::vector<Case> cases;
   const auto quad = [](Point a, Point c, Point b, double width, const char* name) {
-    Case k{name, {}, {}, width};
+    Case k{name, {}, {}, width, true};
     k.path.MoveTo(a);
     k.path.QuadTo(c, b);
     for (int i = 0; i <= 2000; ++i) {
@@ -274,29 +279,59 @@ TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
   }
   cases.push_back(lines(scribble, 16, "scribble"));
   for (const Case& c : cases) {
-    const Path out = StrokeOutline(c.path, Style(c.width, Cap::Round, Cap::Round));
-    const auto polys = Polygons(out);
-    const double r = c.width / 2;
-    int probes = 0;
-    for (std::size_t i = 0; i < c.centre.size(); i += 11) {
-      const Point p = c.centre[i];
-      for (int k = 0; k < 16; ++k) {  // around each centre point
-        const double angle = 2 * kPi * (k + 0.25) / 16;
-        const Point dir{std::cos(angle), std::sin(angle)};
-        for (const double dist : {r - kTol, r + kTol}) {
-          const Point q{p.x + dir.x * dist, p.y + dir.y * dist};
-          const double truth = Distance(c.centre, q);
-          if (truth < r - kTol * 0.999) {
-            EXPECT_NE(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
-            ++probes;
-          } else if (truth > r + kTol * 0.999) {
-            EXPECT_EQ(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
-            ++probes;
+    for (const Join join : {Join::Round, Join::Miter, Join::Bevel}) {
+      if (join != Join::Round && !c.curve) continue;
+      const Path out = StrokeOutline(c.path, Style(c.width, Cap::Round, Cap::Round, join));
+      const auto polys = Polygons(out);
+      const double r = c.width / 2;
+      int probes = 0;
+      for (std::size_t i = 0; i < c.centre.size(); i += 11) {
+        const Point p = c.centre[i];
+        for (int k = 0; k < 16; ++k) {  // around each centre point
+          const double angle = 2 * kPi * (k + 0.25) / 16;
+          const Point dir{std::cos(angle), std::sin(angle)};
+          for (const double dist : {r - kTol, r + kTol}) {
+            const Point q{p.x + dir.x * dist, p.y + dir.y * dist};
+            const double truth = Distance(c.centre, q);
+            if (truth < r - kTol * 0.999) {
+              EXPECT_NE(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
+              ++probes;
+            } else if (truth > r + kTol * 0.999) {
+              EXPECT_EQ(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
+              ++probes;
+            }
           }
         }
       }
+      EXPECT_GT(probes, 100) << c.name;
     }
-    EXPECT_GT(probes, 100) << c.name;
+  }
+}
+
+TEST(StrokeOutline, MitersAreCutFlatAtTheLimit) {
+  // Two segments meeting at (100, 0) at an interior angle of 30 degrees:
+  // the miter tip lies r / sin(15 deg) = 3.86 r out along the bisector.
+  const double r = 10, s15 = 0.25881904510252074, c15 = 0.96592582628906831;
+  const double c30 = 0.86602540378443865, s30 = 0.5;
+  const Path path = Polyline({{0, 0}, {100, 0}, {100 - 100 * c30, 100 * s30}});
+  const Point out{c15, -s15}, across{s15, c15};  // the bisector outwards, and along the cut
+  for (const double limit : {1.0, 2.0, 3.0, 3.8, 3.9, 6.0}) {
+    const Path stroke = StrokeOutline(path, Style(2 * r, Cap::None, Cap::None, Join::Miter, limit));
+    const double reach = std::min(limit * r, r / s15);  // cut, or the tip
+    const auto at = [&](double along, double side) {
+      return Inside(stroke,
+                    {100 + out.x * along + across.x * side, out.y * along + across.y * side});
+    };
+    EXPECT_TRUE(at(reach - 0.02, 0)) << limit;
+    EXPECT_FALSE(at(reach + 0.02, 0)) << limit;
+    if (limit * r < r / s15) {
+      // Flat across: the cut is 2 (tip - reach) tan(15 deg) long.
+      const double half = (r / s15 - reach) * s15 / c15;
+      for (const double side : {-0.9 * half, 0.9 * half}) {
+        EXPECT_TRUE(at(reach - 0.02, side)) << limit;
+        EXPECT_FALSE(at(reach + 0.02, side)) << limit;
+      }
+    }
   }
 }
 
@@ -359,10 +394,9 @@ TEST(StrokeOutline, HostileInputStaysFiniteAndBounded) {
   EXPECT_FALSE(Inside(far, {1e12 + 50, 1e12 + 4}));
 
   // Absurd pens give finite outlines of bounded size.
-  for (const StrokeStyle& style :
-       {Style(1e300, Cap::Round, Cap::Square, Join::Miter, 1e300),
-        Style(inf, Cap::Square, Cap::Round, Join::Miter, nan),
-        Style(5, Cap::Round, Cap::Round, Join::Miter, -3)}) {
+  for (const StrokeStyle& style : {Style(1e300, Cap::Round, Cap::Square, Join::Miter, 1e300),
+                                   Style(inf, Cap::Square, Cap::Round, Join::Miter, nan),
+                                   Style(5, Cap::Round, Cap::Round, Join::Miter, -3)}) {
     const Path out = StrokeOutline(Polyline({{0, 0}, {1e-3, 0}, {0, 1e-9}, {1e140, 1}}), style);
     EXPECT_FALSE(out.Empty());
     EXPECT_LE(out.Points().size(), 2000u);
@@ -375,7 +409,8 @@ TEST(StrokeOutline, HostileInputStaysFiniteAndBounded) {
   for (int i = 1; i <= 1000000; ++i) many.LineTo({i * 0.5, (i % 2) * 3.0});
   const auto start = std::chrono::steady_clock::now();
   const Path out = StrokeOutline(many, Style(4, Cap::Round, Cap::Round));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 10.0);
   EXPECT_LE(out.Points().size(), 16u * 1000000u);
 }
