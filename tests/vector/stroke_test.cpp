@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace vec {
@@ -158,7 +160,7 @@ TEST(StrokeOutline, JoinsAtARightAngle) {
       const auto at = [&](double u, double v) { return Inside(out, {100 + u, -turn * v}); };
       const std::string name = std::to_string(int(c.join)) + " limit " + std::to_string(c.limit) +
                                " turn " + std::to_string(turn);
-      EXPECT_NEAR(std::fabs(SignedArea(out)), c.area, c.join == Join::Round ? 1.0 : 1e-6) << name;
+      EXPECT_NEAR(SignedArea(out), c.area, c.join == Join::Round ? 1.0 : 1e-6) << name;
       EXPECT_EQ(at(9, 9), c.at99) << name;
       EXPECT_EQ(at(6, 6), c.at66) << name;
       EXPECT_EQ(at(4, 4), c.at44) << name;
