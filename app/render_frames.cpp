@@ -14,7 +14,7 @@
 int CountRootFrames(const stSWFHeader& movie) {
   int frames = 0;
   for (const stTagNode* n = movie.Tags; n != nullptr; n = n->Next) {
-    if (n->TagCode == 1) ++frames;
+    if (AsTagCode(n->TagCode) == TagCode::ShowFrame) ++frames;
   }
   return frames > 0 ? frames : 1;
 }

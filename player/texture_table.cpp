@@ -75,14 +75,7 @@ struct Bitmap {
   int id;
 };
 
-Bitmap BitmapOf(stTagNode& n) {
-  if (n.TagCode == 21) {
-    auto& b = static_cast<stDefineBitsJPEG2&>(*n.Record);
-    return {&b.Pixels, b.Width, b.Height, b.CharacterID};
-  }
-  auto& b = static_cast<stDefineBitsJPEG3&>(*n.Record);
-  return {&b.Pixels, b.Width, b.Height, b.CharacterID};
-}
+Bitmap BitmapOf(BitmapRecord& b) { return {&b.Pixels, b.Width, b.Height, b.CharacterID}; }
 
 }  // namespace
 
@@ -94,13 +87,14 @@ bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpl
   std::vector<Bitmap> bitmaps;
   bool complete = true;
   for (stTagNode* n = tags; n != nullptr; n = n->Next) {
-    if ((n->TagCode != 21 && n->TagCode != 35) || n->Record == nullptr) continue;
+    BitmapRecord* bitmap = AsBitmapRecord(n);
+    if (bitmap == nullptr) continue;
     if (g_numTextures + static_cast<int>(bitmaps.size()) >= kMaxTextures) {
       OutputDebugStringA(kArrayMaxSizeMessage);
       complete = false;
       break;
     }
-    bitmaps.push_back(BitmapOf(*n));
+    bitmaps.push_back(BitmapOf(*bitmap));
   }
   const int first = g_numTextures;
   g_numTextures += static_cast<int>(bitmaps.size());

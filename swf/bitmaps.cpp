@@ -113,8 +113,7 @@ void ApplyAlpha(const stJPEGTarget& memory, int width, int height, const uint8_t
 // pixels that cannot be allocated, leave the image empty. Without pixels
 // there is nothing to inflate an alpha plane for, so it cannot cost more
 // work than its image.
-template <typename Record>
-void DecodeInto(Record& record, const stPendingBitmap& job) {
+void DecodeInto(BitmapRecord& record, const stPendingBitmap& job) {
   // A decoding the target takes leaves the record without pixels.
   Destination d{job.Target, job.Index};
   int width = 0;
@@ -125,7 +124,8 @@ void DecodeInto(Record& record, const stPendingBitmap& job) {
     if (!d.inTarget) delete[] d.memory.base;
     return;
   }
-  if (job.Record->TagCode == 35) ApplyAlpha(d.memory, width, height, job.Alpha, job.AlphaLength);
+  if (AsTagCode(record.TagCode) == TagCode::DefineBitsJPEG3)
+    ApplyAlpha(d.memory, width, height, job.Alpha, job.AlphaLength);
   if (!d.inTarget) record.Pixels = d.memory.base;
   record.Width = width;
   record.Height = height;
@@ -175,13 +175,7 @@ int LoadThreads() {
   return n;
 }
 
-void DecodeBitmap(const stPendingBitmap& job) {
-  if (job.Record->TagCode == 21) {
-    DecodeInto(static_cast<stDefineBitsJPEG2&>(*job.Record), job);
-  } else {
-    DecodeInto(static_cast<stDefineBitsJPEG3&>(*job.Record), job);
-  }
-}
+void DecodeBitmap(const stPendingBitmap& job) { DecodeInto(*job.Record, job); }
 
 namespace {
 

@@ -123,50 +123,50 @@ stTagNode* AppendTagNode(stTagNode** listHead) {
 void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
                    stReadContext& ctx, long long tagIndex) {
   const char* damage = nullptr;
-  switch (tagCode) {
-    case 2: {
+  switch (AsTagCode(tagCode)) {
+    case TagCode::DefineShape: {
       auto* r = new stDefineShape;
       node->Record = r;
       damage = ReadDefineShape(body, *r, length);
       break;
     }
-    case 9: {
+    case TagCode::SetBackgroundColor: {
       auto* r = new stBackGroundColour;
       node->Record = r;
       damage = ReadSetBackgroundColor(body, *r, length);
       break;
     }
-    case 21: {
+    case TagCode::DefineBitsJPEG2: {
       auto* r = new stDefineBitsJPEG2;
       node->Record = r;
       damage = ReadDefineBitsJPEG2(body, *r, length, &ctx);
       break;
     }
-    case 26: {
+    case TagCode::PlaceObject2: {
       auto* r = new stPlaceObject2;
       node->Record = r;
       damage = ReadPlaceObject2(body, *r, length);
       break;
     }
-    case 28: {
+    case TagCode::RemoveObject2: {
       auto* r = new stRemoveObject2;
       node->Record = r;
       damage = ReadRemoveObject2(body, *r, length);
       break;
     }
-    case 35: {
+    case TagCode::DefineBitsJPEG3: {
       auto* r = new stDefineBitsJPEG3;
       node->Record = r;
       damage = ReadDefineBitsJPEG3(body, *r, length, &ctx);
       break;
     }
-    case 39: {
+    case TagCode::DefineSprite: {
       auto* r = new stDefineSprite;
       node->Record = r;
       damage = ReadDefineSprite(body, *r, length, ctx);
       break;
     }
-    case 43: {
+    case TagCode::FrameLabel: {
       auto* r = new stFrameLabel;
       node->Record = r;
       damage = ReadFrameLabel(body, *r, length);
