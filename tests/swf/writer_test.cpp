@@ -22,19 +22,20 @@ void Rewrite(const stTagNode* head, TagListWriter& out) {
         out.Shape(*static_cast<const stDefineShape*>(n->Record));
         break;
       case TagCode::FrameLabel:
-        out.Tag(CodeOf(TagCode::FrameLabel), WriteFrameLabel(static_cast<const stFrameLabel*>(n->Record)->Name));
+        out.Tag(n->TagCode, WriteFrameLabel(static_cast<const stFrameLabel*>(n->Record)->Name));
         break;
       case TagCode::SetBackgroundColor: {
         const auto* bg = static_cast<const stBackGroundColour*>(n->Record);
-        out.Tag(CodeOf(TagCode::SetBackgroundColor), WriteSetBackgroundColor(bg->BackgroundColor.Red, bg->BackgroundColor.Green,
-                                           bg->BackgroundColor.Blue));
+        out.Tag(n->TagCode, WriteSetBackgroundColor(bg->BackgroundColor.Red,
+                                                    bg->BackgroundColor.Green,
+                                                    bg->BackgroundColor.Blue));
         break;
       }
       case TagCode::DefineSprite: {
         const auto* s = static_cast<const stDefineSprite*>(n->Record);
         TagListWriter inner;
         Rewrite(s->Tags, inner);
-        out.Tag(CodeOf(TagCode::DefineSprite), WriteDefineSprite(s->CharacterID, s->FrameCount, inner.Data()));
+        out.Tag(n->TagCode, WriteDefineSprite(s->CharacterID, s->FrameCount, inner.Data()));
         break;
       }
       default:
