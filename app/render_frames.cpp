@@ -9,6 +9,7 @@
 #include "app/player.h"
 #include "app/png_file.h"
 #include "app/shell.h"
+#include "device/window_link.h"
 #include "platform/services.h"
 
 int CountRootFrames(const stSWFHeader& movie) {

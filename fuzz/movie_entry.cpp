@@ -3,10 +3,10 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "device/d3d8.h"
+#include "device/device.h"
+#include "device/window_link.h"
 #include "entry_points.h"
-#include "platform/d3d8.h"
-#include "platform/device.h"
-#include "platform/window.h"
 #include "player/display_object.h"
 #include "player/render.h"
 #include "swf/bitmaps.h"

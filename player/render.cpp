@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/d3d8.h"
-#include "platform/d3dx_math.h"
+#include "device/d3d8.h"
+#include "device/d3dx_math.h"
 #include "player/texture_table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // outline; afterwards the root timeline steps, at most once per 30 ms.
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "device/win_types.h"
 #include "player/display_object.h"
 #include "swf/container.h"
 

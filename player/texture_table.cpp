@@ -1,7 +1,7 @@
 #include "player/texture_table.h"
 
+#include "device/d3d8.h"
 #include "jpeg/trace.h"
-#include "platform/d3d8.h"
 #include "platform/services.h"
 #include "player/display_object.h"
 #include "player/texture_target.h"

@@ -1,6 +1,6 @@
 #include "player/texture_target.h"
 
-#include "platform/d3d8.h"
+#include "device/d3d8.h"
 #include "player/texture_table.h"
 
 stTextureTarget::stTextureTarget(IDirect3DDevice8* device) : device_(device) {

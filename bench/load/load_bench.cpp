@@ -26,10 +26,10 @@
 #include "app/player.h"
 #include "app/shell.h"
 #include "bench_images.h"
+#include "device/d3d8.h"
+#include "device/window_link.h"
 #include "jpeg/decoder.h"
-#include "platform/d3d8.h"
 #include "platform/services.h"
-#include "platform/window.h"
 #include "swf/bitmaps.h"
 #include "swf/writer.h"
 

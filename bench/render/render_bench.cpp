@@ -29,10 +29,10 @@
 
 #include "app/player.h"
 #include "app/shell.h"
-#include "platform/d3d8.h"
-#include "platform/raster_path.h"
+#include "device/d3d8.h"
+#include "device/raster_path.h"
+#include "device/window_link.h"
 #include "platform/services.h"
-#include "platform/window.h"
 #include "summary_reporter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "device/d3d8.h"
 #include "movie_helpers.h"
-#include "platform/d3d8.h"
 #include "platform/services.h"
 #include "player/texture_table.h"
 #include "swf/bitmaps.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/player.h"
+#include "device/d3d8.h"
 #include "jpeg/trace.h"
-#include "platform/d3d8.h"
 #include "platform/services.h"
 #include "player/texture_table.h"
 #include "swf/bitmaps.h"
