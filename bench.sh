@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset's benchmarks and runs them:
 #   bench_render  the software device's drawing speed (a 1920 x 1080 fan and a
-#                 showcase frame, per raster path)
+#                 showcase frame, per kernel set)
 #   bench_load    a movie of 64 bitmaps to its first frame, scaling, memory
 #   bench_jpeg    DecodeJPEG against libjpeg-turbo on a large photograph
 # Arguments go to bench_jpeg, e.g.

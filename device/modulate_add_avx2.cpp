@@ -1,7 +1,7 @@
 // The textured fill kernel eight pixels at a time with AVX2. The functions
 // here carry the avx2 target attribute themselves, so nothing else in this
 // file, and nothing inlined from headers into other files, is built for
-// AVX2; they run only when the processor has it (RasterPathAvailable).
+// AVX2; they run only when the processor has it (KernelSetAvailable).
 #include "device/modulate_add_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

@@ -1,12 +1,12 @@
 #pragma once
-// The inner loops behind ModulateAddKernel, one per raster path.
+// The inner loops behind ModulateAddKernel, one per kernel set.
 
 #include <cstdint>
 
 #include "device/modulate_add_span.h"
 
 // Lanes per block of each path's loop.
-int LanesOf(RasterPath path);
+int LanesOf(KernelSet path);
 
 // See ModulateAddKernel::Span.
 void ModulateAddSpanPlain(const SpanConstants& c, std::uint32_t* out, int count,

@@ -110,13 +110,13 @@ SWFVIEW_LANES_ALIGNED(SpanConstants, forced);
 SWFVIEW_LANES_ALIGNED(SpanConstants, windowLimit);
 #undef SWFVIEW_LANES_ALIGNED
 
-int LanesOf(RasterPath path) {
+int LanesOf(KernelSet path) {
   switch (path) {
-    case RasterPath::kAvx2:
+    case KernelSet::AVX2:
       return 8;
-    case RasterPath::kSse2:
+    case KernelSet::SSE2:
       return 4;
-    case RasterPath::kPlain:
+    case KernelSet::Portable:
       break;
   }
   return 1;
@@ -167,7 +167,7 @@ std::int32_t Pair(std::uint8_t low, std::uint8_t high) {
 
 }  // namespace
 
-void ModulateAddKernel::Prepare(RasterPath path, const TextureView& texture,
+void ModulateAddKernel::Prepare(KernelSet path, const TextureView& texture,
                                 const TexelWalk::Steps& steps, const ModulateAdd& ma,
                                 bool blendOver, std::uint32_t forcedBits) {
   path_ = path;
@@ -177,7 +177,7 @@ void ModulateAddKernel::Prepare(RasterPath path, const TextureView& texture,
   c.forcedBits = forcedBits;
   c.identity = true;
   for (int ch = 0; ch < 4; ++ch) c.identity = c.identity && ma.mul[ch] == 255 && ma.add[ch] == 0;
-  if (path == RasterPath::kPlain) return;  // the walk and ma are all it reads
+  if (path == KernelSet::Portable) return;  // the walk and ma are all it reads
   const int lanes = LanesOf(path);
   PrepareCoord(steps.s, texture.width, 1, lanes, &c.s);
   PrepareCoord(steps.t, texture.height, texture.pitch, lanes, &c.t);
@@ -204,13 +204,13 @@ void ModulateAddKernel::Prepare(RasterPath path, const TextureView& texture,
 void ModulateAddKernel::Span(std::uint32_t* out, int count, const TexelWalk& walk,
                              const std::uint32_t* rowEnd) const {
   switch (path_) {
-    case RasterPath::kAvx2:
+    case KernelSet::AVX2:
       ModulateAddSpanAvx2(constants_, out, count, walk, rowEnd);
       return;
-    case RasterPath::kSse2:
+    case KernelSet::SSE2:
       ModulateAddSpanSse2(constants_, out, count, walk, rowEnd);
       return;
-    case RasterPath::kPlain:
+    case KernelSet::Portable:
       break;
   }
   ModulateAddSpanPlain(constants_, out, count, walk, rowEnd);

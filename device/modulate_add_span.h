@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "device/raster_path.h"
+#include "base/kernels.h"
 #include "device/shading.h"
 #include "device/texel_walk.h"
 
@@ -89,7 +89,7 @@ class ModulateAddKernel {
   // Everything but the walk's start, on the given path (which must be
   // available); texture sides at most 16384, so that row offsets fit in
   // 31 bits.
-  void Prepare(RasterPath path, const TextureView& texture, const TexelWalk::Steps& steps,
+  void Prepare(KernelSet path, const TextureView& texture, const TexelWalk::Steps& steps,
                const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits);
   // count pixels from out on: the texels under the walk (its steps those
   // given to Prepare) through the kernel, blended over the target when
@@ -103,6 +103,6 @@ class ModulateAddKernel {
   const SpanConstants& Constants() const { return constants_; }
 
  private:
-  RasterPath path_ = RasterPath::kPlain;
+  KernelSet path_ = KernelSet::Portable;
   SpanConstants constants_;
 };

@@ -95,7 +95,7 @@ Rasterizer::Rasterizer(const RenderTarget& target, const PipelineState& state, S
   onlyStage0Textured_ =
       state_.textures[1].texels == nullptr && state_.textures[2].texels == nullptr;
   noTextures_ = onlyStage0Textured_ && state_.textures[0].texels == nullptr;
-  path_ = ActiveRasterPath();
+  path_ = ActiveKernelSet();
 }
 
 const ShadeCache& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {

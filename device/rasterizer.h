@@ -30,9 +30,9 @@
 
 #include <cstdint>
 
+#include "base/kernels.h"
 #include "device/d3d8_types.h"
 #include "device/modulate_add_span.h"
-#include "device/raster_path.h"
 #include "device/shading.h"
 #include "device/texel_walk.h"
 
@@ -89,6 +89,6 @@ class Rasterizer {
   PipelineState state_;
   bool onlyStage0Textured_;
   bool noTextures_;
-  RasterPath path_;  // the inner loops, fixed for the whole draw
+  KernelSet path_;  // the inner loops, fixed for the whole draw
   ShadeCache& cache_;
 };

@@ -3,6 +3,7 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "base/threads.h"
 #include "device/d3d8.h"
 #include "device/device.h"
 #include "device/window_link.h"

@@ -1,8 +1,8 @@
 #include "player/display_object.h"
 
-#include "jpeg/trace.h"
-#include "player/character_index.h"
+#include "base/trace.h"
 #include "platform/services.h"
+#include "player/character_index.h"
 #include "swf/records.h"
 #include "swf/shape.h"
 

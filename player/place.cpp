@@ -1,5 +1,5 @@
 // What PlaceObject2 and RemoveObject2 do at play time, and sprite instances.
-#include "jpeg/trace.h"
+#include "base/trace.h"
 #include "player/character_index.h"
 #include "player/display_object.h"
 #include "swf/records.h"

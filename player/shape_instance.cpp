@@ -1,7 +1,7 @@
 // Shape instances: a placed DefineShape becomes one flat polygon in pixels,
 // one point per style-change and edge record (curves end at their anchor),
 // with texture coordinates under bitmap fills.
-#include "jpeg/trace.h"
+#include "base/trace.h"
 #include "player/character_index.h"
 #include "player/display_object.h"
 #include "swf/bitmaps.h"

@@ -1,12 +1,13 @@
 #include "player/texture_table.h"
 
+#include "base/parallel.h"
+#include "base/threads.h"
+#include "base/trace.h"
 #include "device/d3d8.h"
-#include "jpeg/trace.h"
 #include "platform/services.h"
 #include "player/display_object.h"
 #include "player/texture_target.h"
 #include "swf/bitmaps.h"
-#include "swf/parallel.h"
 
 #include <vector>
 

@@ -3,14 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <new>
-#include <thread>
 
+#include "base/trace.h"
 #include "jpeg/decoder.h"
-#include "jpeg/trace.h"
 #include "swf/bitmap_queue.h"
 #include "swf/limits.h"
 
@@ -142,8 +139,6 @@ void DecodeOrDefer(const stPendingBitmap& job, stReadContext* ctx) {
   }
 }
 
-std::atomic<int> g_loadThreads{-1};
-
 }  // namespace
 
 const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length) {
@@ -160,19 +155,6 @@ const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length) {
     return "image larger than its data can fill";
   }
   return nullptr;
-}
-
-void SetLoadThreads(int threads) { g_loadThreads.store(std::max(threads, 0)); }
-
-int LoadThreads() {
-  int n = g_loadThreads.load();
-  if (n < 0) {
-    const char* env = std::getenv("SWFVIEW_THREADS");
-    n = env != nullptr ? std::max(std::atoi(env), 0) : 0;
-    g_loadThreads.store(n);
-  }
-  if (n == 0) n = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return n;
 }
 
 void DecodeBitmap(const stPendingBitmap& job) { DecodeInto(*job.Record, job); }

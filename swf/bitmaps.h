@@ -96,8 +96,3 @@ struct stPendingBitmap {
 // gets exactly the pixels that decoding it on the spot would give, on
 // whichever thread and in whichever order the bitmaps are decoded.
 void DecodeBitmap(const stPendingBitmap& job);
-
-// Threads for loading; 0 (the default) means one per core. The
-// SWFVIEW_THREADS environment variable sets it for a whole run.
-void SetLoadThreads(int threads);
-int LoadThreads();

@@ -12,7 +12,8 @@
 #include <new>
 #include <vector>
 
-#include "jpeg/trace.h"
+#include "base/threads.h"
+#include "base/trace.h"
 #include "swf/bitmap_queue.h"
 #include "swf/bitmaps.h"
 #include "swf/limits.h"

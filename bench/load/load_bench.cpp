@@ -25,6 +25,7 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "base/threads.h"
 #include "bench_images.h"
 #include "device/d3d8.h"
 #include "device/window_link.h"

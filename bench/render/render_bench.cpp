@@ -1,4 +1,4 @@
-// Drawing speed of the software device, on every raster path this machine
+// Drawing speed of the software device, with every kernel set this machine
 // offers:
 //   fan/<path>/<kind>  one 1920 x 1080 textured, alpha-blended triangle fan
 //                      in the state bitmap fills use (texture x diffuse
@@ -29,8 +29,8 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "base/kernels.h"
 #include "device/d3d8.h"
-#include "device/raster_path.h"
 #include "device/window_link.h"
 #include "platform/services.h"
 #include "summary_reporter.h"
@@ -93,8 +93,8 @@ RefPtr<IDirect3DTexture8> MakeBitmap(IDirect3DDevice8* device, FanKind kind) {
   return RefPtr<IDirect3DTexture8>(t);
 }
 
-void BenchFan(benchmark::State& state, RasterPath path, FanKind kind) {
-  if (!SetRasterPathForTesting(path)) {
+void BenchFan(benchmark::State& state, KernelSet path, FanKind kind) {
+  if (!SetKernelSet(path)) {
     state.SkipWithError("this processor does not offer the path");
     return;
   }
@@ -123,7 +123,7 @@ void BenchFan(benchmark::State& state, RasterPath path, FanKind kind) {
   state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kFanWidth) * kFanHeight / 1e6,
                                                   benchmark::Counter::kIsIterationInvariantRate);
   device->SetTexture(0, nullptr);
-  SetRasterPathForTesting(BestRasterPath());
+  SetKernelSet(BestKernelSet());
 }
 
 // The showcase movie, loaded once through the player and stepped into its
@@ -168,9 +168,9 @@ class Showcase {
   bool loaded_ = false;
 };
 
-void BenchFrame(benchmark::State& state, Showcase& showcase, RasterPath path,
+void BenchFrame(benchmark::State& state, Showcase& showcase, KernelSet path,
                 const std::vector<std::uint32_t>& plainFrame) {
-  if (!SetRasterPathForTesting(path)) {
+  if (!SetKernelSet(path)) {
     state.SkipWithError("this processor does not offer the path");
     return;
   }
@@ -182,16 +182,16 @@ void BenchFrame(benchmark::State& state, Showcase& showcase, RasterPath path,
       benchmark::ClobberMemory();
     }
   }
-  SetRasterPathForTesting(BestRasterPath());
+  SetKernelSet(BestKernelSet());
 }
 
 
 const char* KindName(FanKind kind) { return kind == FanKind::kRotated ? "rotated" : "opaque"; }
 
-std::string FanName(RasterPath path, FanKind kind) {
-  return std::string("fan/") + RasterPathName(path) + "/" + KindName(kind);
+std::string FanName(KernelSet path, FanKind kind) {
+  return std::string("fan/") + KernelSetName(path) + "/" + KindName(kind);
 }
-std::string FrameName(RasterPath path) { return std::string("frame/") + RasterPathName(path); }
+std::string FrameName(KernelSet path) { return std::string("frame/") + KernelSetName(path); }
 
 }  // namespace
 
@@ -212,14 +212,14 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
 
-  std::printf("Raster paths here:");
-  for (RasterPath p : kAllRasterPaths) {
-    std::printf(" %s%s", RasterPathName(p), RasterPathAvailable(p) ? "" : " (not offered)");
+  std::printf("Kernel sets here:");
+  for (KernelSet p : kAllKernelSets) {
+    std::printf(" %s%s", KernelSetName(p), KernelSetAvailable(p) ? "" : " (not offered)");
   }
   std::printf("\n");
 
   const FanKind kinds[] = {FanKind::kRotated, FanKind::kOpaque};
-  for (RasterPath path : kAllRasterPaths) {
+  for (KernelSet path : kAllKernelSets) {
     for (FanKind kind : kinds) {
       benchmark::RegisterBenchmark(FanName(path, kind).c_str(), [path,
                                                                  kind](benchmark::State& state) {
@@ -231,10 +231,10 @@ int main(int argc, char** argv) {
   Showcase showcase(movie);
   std::vector<std::uint32_t> plainFrame;
   if (showcase.Loaded()) {
-    SetRasterPathForTesting(RasterPath::kPlain);
+    SetKernelSet(KernelSet::Portable);
     plainFrame = showcase.Frame();
-    SetRasterPathForTesting(BestRasterPath());
-    for (RasterPath path : kAllRasterPaths) {
+    SetKernelSet(BestKernelSet());
+    for (KernelSet path : kAllKernelSets) {
       benchmark::RegisterBenchmark(FrameName(path).c_str(), [&showcase, path,
                                                              &plainFrame](benchmark::State& state) {
         BenchFrame(state, showcase, path, plainFrame);
@@ -258,15 +258,15 @@ int main(int argc, char** argv) {
     std::snprintf(text, sizeof text, "%.1f", v);
     return std::string(text);
   };
-  for (RasterPath path : kAllRasterPaths) {
-    if (!RasterPathAvailable(path)) continue;
+  for (KernelSet path : kAllKernelSets) {
+    if (!KernelSetAvailable(path)) continue;
     double mpx[2];
     for (int k = 0; k < 2; ++k) {
       const double seconds = reporter.Seconds(FanName(path, kinds[k]));
       mpx[k] = seconds > 0 ? kFanWidth * kFanHeight / 1e6 / seconds : 0.0;
     }
     const double frame = reporter.Seconds(FrameName(path)) * 1e6;
-    std::printf("%-8s %16s %16s %14s\n", RasterPathName(path), cell(mpx[0]).c_str(),
+    std::printf("%-8s %16s %16s %14s\n", KernelSetName(path), cell(mpx[0]).c_str(),
                 cell(mpx[1]).c_str(), cell(frame).c_str());
   }
   benchmark::Shutdown();

@@ -1,41 +1,14 @@
-// Raster paths: choosing one, and whole random scenes drawn through the
-// device on every path giving the pixels of the plain path, which in turn
-// gives those of the general per-pixel stage chain.
+// Whole random scenes drawn through the device with every kernel set give
+// the pixels of the portable set, which in turn gives those of the general
+// per-pixel stage chain.
 
-#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "base/kernels.h"
 #include "draw_fixture.h"
-#include "raster_path_guard.h"
 
 namespace {
-
-// Run as well with SWFVIEW_RASTER_PATH set (see CMakeLists.txt).
-TEST(RasterPath, StartsOnTheNamedPathOrElseTheFastest) {
-  EXPECT_TRUE(RasterPathAvailable(RasterPath::kPlain));
-  EXPECT_TRUE(RasterPathAvailable(BestRasterPath()));
-  RasterPath expected = BestRasterPath();
-  if (const char* name = std::getenv("SWFVIEW_RASTER_PATH")) {
-    for (RasterPath p : kAllRasterPaths) {
-      if (std::string(name) == RasterPathName(p) && RasterPathAvailable(p)) expected = p;
-    }
-  }
-  EXPECT_EQ(ActiveRasterPath(), expected);
-#if defined(__x86_64__)
-  EXPECT_TRUE(RasterPathAvailable(RasterPath::kSse2));
-  EXPECT_EQ(RasterPathAvailable(RasterPath::kAvx2), __builtin_cpu_supports("avx2") != 0);
-#endif
-}
-
-TEST(RasterPath, CanBeForcedOnlyToAnAvailablePath) {
-  for (RasterPath p : kAllRasterPaths) {
-    SCOPED_TRACE(RasterPathName(p));
-    ScopedRasterPath use(RasterPath::kPlain);
-    EXPECT_EQ(SetRasterPathForTesting(p), RasterPathAvailable(p));
-    EXPECT_EQ(ActiveRasterPath(), RasterPathAvailable(p) ? p : RasterPath::kPlain);
-  }
-}
 
 // ---- Random scenes ---------------------------------------------------------
 
@@ -231,7 +204,7 @@ std::string FirstDifference(const std::vector<std::uint32_t>& a,
 }
 
 TEST(RandomScenes, ThePlainPathGivesThePixelsOfTheGeneralChain) {
-  ScopedRasterPath use(RasterPath::kPlain);
+  ScopedKernelSet use(KernelSet::Portable);
   for (unsigned seed = 1; seed <= 12; ++seed) {
     const Scene scene = SceneMaker(seed).Make(40);
     const auto plain = Render(scene);
@@ -240,27 +213,27 @@ TEST(RandomScenes, ThePlainPathGivesThePixelsOfTheGeneralChain) {
   }
 }
 
-class RandomScenesOnEveryPath : public ::testing::TestWithParam<RasterPath> {};
+class RandomScenesOnEveryPath : public ::testing::TestWithParam<KernelSet> {};
 
 TEST_P(RandomScenesOnEveryPath, GiveThePixelsOfThePlainPath) {
-  const RasterPath path = GetParam();
-  if (!RasterPathAvailable(path)) GTEST_SKIP() << RasterPathName(path) << " is not available here";
+  const KernelSet path = GetParam();
+  if (!KernelSetAvailable(path)) GTEST_SKIP() << KernelSetName(path) << " is not available here";
   for (unsigned seed = 100; seed < 140; ++seed) {
     const Scene scene = SceneMaker(seed).Make(60);
     std::vector<std::uint32_t> plain, fast;
     {
-      ScopedRasterPath use(RasterPath::kPlain);
+      ScopedKernelSet use(KernelSet::Portable);
       plain = Render(scene);
     }
     {
-      ScopedRasterPath use(path);
+      ScopedKernelSet use(path);
       fast = Render(scene);
     }
     ASSERT_EQ(fast, plain) << "scene " << seed << ", " << FirstDifference(fast, plain);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RandomScenesOnEveryPath, ::testing::ValuesIn(kAllRasterPaths),
-                         [](const auto& info) { return std::string(RasterPathName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Paths, RandomScenesOnEveryPath, ::testing::ValuesIn(kAllKernelSets),
+                         [](const auto& info) { return std::string(KernelSetName(info.param)); });
 
 }  // namespace

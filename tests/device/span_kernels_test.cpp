@@ -1,5 +1,5 @@
 // The textured-fill span kernel: the forms the stage chain is recognised in,
-// and the vector kernels of every raster path against the plain one, span by
+// and the vector kernels of every kernel set against the portable one, span by
 // span, over random walks, textures, colours and targets.
 
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "base/kernels.h"
 #include "device/modulate_add_kernels.h"
 #include "device/texture.h"
-#include "raster_path_guard.h"
 
 namespace {
 
@@ -231,11 +231,11 @@ double RandomStep(std::mt19937& random, int size) {
   }
 }
 
-class SpanKernelTest : public ::testing::TestWithParam<RasterPath> {};
+class SpanKernelTest : public ::testing::TestWithParam<KernelSet> {};
 
 TEST_P(SpanKernelTest, GivesThePlainPixelsForRandomSpans) {
-  const RasterPath path = GetParam();
-  if (!RasterPathAvailable(path)) GTEST_SKIP() << RasterPathName(path) << " is not available here";
+  const KernelSet path = GetParam();
+  if (!KernelSetAvailable(path)) GTEST_SKIP() << KernelSetName(path) << " is not available here";
   std::mt19937 random(2024);
   struct Size {
     int width, height;
@@ -277,7 +277,7 @@ TEST_P(SpanKernelTest, GivesThePlainPixelsForRandomSpans) {
     std::vector<std::uint32_t> actual = expected;
     const TexelWalk::Steps steps{walk.s.step, walk.t.step};
     ModulateAddKernel plain, fast;
-    plain.Prepare(RasterPath::kPlain, tex.view, steps, ma, blendOver, forced);
+    plain.Prepare(KernelSet::Portable, tex.view, steps, ma, blendOver, forced);
     fast.Prepare(path, tex.view, steps, ma, blendOver, forced);
     // The row ends right after the span, or a few pixels on, or with the
     // guard pixels (which must come back unchanged).
@@ -290,8 +290,8 @@ TEST_P(SpanKernelTest, GivesThePlainPixelsForRandomSpans) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SpanKernelTest, ::testing::ValuesIn(kAllRasterPaths),
-                         [](const auto& info) { return std::string(RasterPathName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Paths, SpanKernelTest, ::testing::ValuesIn(kAllKernelSets),
+                         [](const auto& info) { return std::string(KernelSetName(info.param)); });
 
 TEST(SpanConstants, LaneOffsetsAreWholeStepsOfTheScalarWalk) {
   std::vector<std::uint32_t> texels(static_cast<std::size_t>(16) * 5);
@@ -299,8 +299,8 @@ TEST(SpanConstants, LaneOffsetsAreWholeStepsOfTheScalarWalk) {
   // 2.75 texels across and 4.5 rows down a pixel: lanes wrap on both axes.
   const TexelWalk walk(view, 0, 2.75 / 7, 0, 4.5 / 5);
   const TexelWalk::Steps steps{walk.s.step, walk.t.step};
-  for (RasterPath path : {RasterPath::kSse2, RasterPath::kAvx2}) {
-    SCOPED_TRACE(RasterPathName(path));
+  for (KernelSet path : {KernelSet::SSE2, KernelSet::AVX2}) {
+    SCOPED_TRACE(KernelSetName(path));
     ModulateAddKernel kernel;
     kernel.Prepare(path, view, steps, ModulateAdd{}, true, 0);
     const SpanConstants& c = kernel.Constants();
@@ -315,7 +315,7 @@ TEST(SpanConstants, LaneOffsetsAreWholeStepsOfTheScalarWalk) {
       scalar.Next();
     }
     // 4 or 8 pixels a block: 11 or 22 texels across, 18 or 36 rows down.
-    const bool wide = path == RasterPath::kAvx2;
+    const bool wide = path == KernelSet::AVX2;
     EXPECT_EQ(c.s.blockWhole[0], wide ? 22 % 7 : 11 % 7);
     EXPECT_EQ(c.t.blockWhole[3], (wide ? 36 % 5 : 18 % 5) * 16);
     EXPECT_EQ(c.s.wrap[5], 7);

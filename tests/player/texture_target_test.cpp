@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/player.h"
+#include "base/threads.h"
+#include "base/trace.h"
 #include "device/d3d8.h"
-#include "jpeg/trace.h"
 #include "platform/services.h"
 #include "player/texture_table.h"
 #include "swf/bitmaps.h"
@@ -126,7 +127,8 @@ TEST(TexturesDecodedInPlace, HoldExactlyTheTexelsOfTheRecordsPixels) {
         }
         // The sprite's own bitmap has no texture and keeps its pixels.
         const stTagNode* spriteNode = player.movie->Tags;
-        while (AsTagCode(spriteNode->TagCode) != TagCode::DefineSprite) spriteNode = spriteNode->Next;
+        while (AsTagCode(spriteNode->TagCode) != TagCode::DefineSprite)
+          spriteNode = spriteNode->Next;
         const auto& nested = RecordOf<stDefineBitsJPEG2>(RecordOf<stDefineSprite>(spriteNode).Tags);
         EXPECT_NE(nested.Pixels, nullptr);
       }

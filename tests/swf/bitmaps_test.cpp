@@ -4,8 +4,9 @@
 
 #include <vector>
 
+#include "base/threads.h"
+#include "base/trace.h"
 #include "jpeg/decoder.h"
-#include "jpeg/trace.h"
 #include "swf/container.h"
 #include "swf/writer.h"
 #include "tools/jpeg_encode/jpeg_encode.h"

@@ -2,9 +2,7 @@
 // The trace channel. Every parsing and decoding step reports what it read
 // through dprintf; by default the texts go nowhere. The command line's
 // --trace option points them at stderr.
-//
-// It lives in the lowest library (jpeg) so that every other library can use
-// it without a dependency going the wrong way.
+
 #include <cstdio>
 
 // printf-style; a no-op unless an output has been set.
