@@ -9,6 +9,7 @@
 #include "device/window_link.h"
 #include "entry_points.h"
 #include "player/display_object.h"
+#include "player/draw_states.h"
 #include "player/render.h"
 #include "swf/bitmaps.h"
 
@@ -18,10 +19,7 @@ IDirect3DDevice8* FuzzDevice() {
   // One device for the whole process, made on first use and kept.
   static RefPtr<IDirect3DDevice8> device = [] {
     RefPtr<IDirect3DDevice8> d = CreateOffscreenDevice(kFuzzFrameWidth, kFuzzFrameHeight);
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetMovieRenderStates(d.get());
     return d;
   }();
   return device.get();

@@ -33,16 +33,11 @@
 #include "device/d3d8.h"
 #include "device/window_link.h"
 #include "platform/services.h"
+#include "player/draw_states.h"
 #include "summary_reporter.h"
 
 namespace {
 
-struct Vertex {
-  float x, y, z, rhw;
-  D3DCOLOR diffuse, specular;
-  float u, v;
-};
-constexpr DWORD kVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 
 constexpr int kFanWidth = 1920;
 constexpr int kFanHeight = 1080;
@@ -50,25 +45,11 @@ constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 constexpr int kFrameSteps = 30;
 
-// The states DrawTexturedPolygon sets, with the blending the shell sets.
-void SetBitmapFillStates(IDirect3DDevice8* d) {
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+// The states DrawTexturedPolygon draws under, with the shell's blending.
+void SetFanStates(IDirect3DDevice8* d) {
+  SetMovieRenderStates(d);
   d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
-  d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_SPECULAR);
-  d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_ADD);
-  d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-  d->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR);
-  d->SetTextureStageState(2, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetBitmapFillStates(d);
 }
 
 enum class FanKind { kRotated, kOpaque };
@@ -101,9 +82,9 @@ void BenchFan(benchmark::State& state, KernelSet path, FanKind kind) {
   auto device = CreateOffscreenDevice(kFanWidth, kFanHeight);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
   auto bitmap = MakeBitmap(device.get(), kind);
-  SetBitmapFillStates(device.get());
+  SetFanStates(device.get());
   device->SetTexture(0, bitmap.get());
-  device->SetVertexShader(kVertexFormat);
+  device->SetVertexShader(kTexturedVertexFormat);
   // Rotated by 0.3 radians and magnified about 1.7 times, or upright and
   // magnified 6 times across (4.5 down).
   const bool rotated = kind == FanKind::kRotated;
@@ -113,11 +94,13 @@ void BenchFan(benchmark::State& state, KernelSet path, FanKind kind) {
   const float s = rotated ? std::sin(0.3f) / 550.0f : 0.0f;
   const float cy = rotated ? c : 1.0f / kFanHeight;
   auto at = [&](float x, float y) {
-    return Vertex{x, y, 0, 1, diffuse, specular, 0.1f + x * c - y * s, 0.2f + x * s + y * cy};
+    return stTexturedVertex{x, y, 0, 1, diffuse, specular, 0.1f + x * c - y * s,
+                            0.2f + x * s + y * cy};
   };
-  const Vertex fan[4] = {at(0, 0), at(kFanWidth, 0), at(kFanWidth, kFanHeight), at(0, kFanHeight)};
+  const stTexturedVertex fan[4] = {at(0, 0), at(kFanWidth, 0), at(kFanWidth, kFanHeight),
+                                   at(0, kFanHeight)};
   for (auto _ : state) {
-    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(Vertex));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(stTexturedVertex));
     benchmark::ClobberMemory();
   }
   state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kFanWidth) * kFanHeight / 1e6,
@@ -134,10 +117,7 @@ class Showcase {
   explicit Showcase(const std::string& path)
       : device_(CreateOffscreenDevice(kFrameWidth, kFrameHeight)) {
     SetHeadlessClientSize(kFrameWidth, kFrameHeight);
-    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetMovieRenderStates(device_.get());
     g_hWnd = nullptr;
     g_pDevice = device_.get();
     ResetFrameTimer();

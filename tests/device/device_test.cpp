@@ -110,15 +110,15 @@ TEST(Device, RefusesBadStatesAndChangesNothing) {
   EXPECT_TRUE(FAILED(device->SetVertexShader(D3DFVF_DIFFUSE)));  // no position
   EXPECT_TRUE(FAILED(device->SetVertexShader(0x1C4 | 0x200)));
   // The default states still draw a plain white fan.
-  const std::vector<TexturedVertex> quad = Quad(0, 0, 4, 4);
+  const std::vector<stTexturedVertex> quad = Quad(0, 0, 4, 4);
   device->SetVertexShader(0x1C4);
-  device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(TexturedVertex));
+  device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(stTexturedVertex));
   EXPECT_EQ(device->BackBuffer().At(1, 1), 0xFFFFFFFFu);
 }
 
 TEST(Device, RefusesDrawsItCannotRead) {
   auto device = CreateOffscreenDevice(4, 4);
-  const std::vector<TexturedVertex> quad = Quad(0, 0, 4, 4);
+  const std::vector<stTexturedVertex> quad = Quad(0, 0, 4, 4);
   EXPECT_TRUE(FAILED(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), 32)));  // no format yet
   device->SetVertexShader(0x1C4);
   EXPECT_TRUE(FAILED(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, nullptr, 32)));
@@ -129,12 +129,12 @@ TEST(Device, RefusesDrawsItCannotRead) {
 
 TEST_F(DrawTest, VerticesAreReadAtTheGivenStride) {
   struct Padded {
-    TexturedVertex v;
+    stTexturedVertex v;
     float extra[2];
   };
   SelectDiffuse();
   std::vector<Padded> quad;
-  for (const TexturedVertex& v : Quad(2, 2, 6, 6, 0xFF112233u)) quad.push_back({v, {1e30f, -1e30f}});
+  for (const stTexturedVertex& v : Quad(2, 2, 6, 6, 0xFF112233u)) quad.push_back({v, {1e30f, -1e30f}});
   Device()->SetVertexShader(0x1C4);
   ASSERT_EQ(Device()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(Padded)), D3D_OK);
   EXPECT_EQ(Picture(), (std::vector<std::string>{"........", "........", "..####..", "..####..",

@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen A8R8G8B8 device cleared to a known colour, with helpers to
-// draw fans and strips of the two vertex records the viewer uses and to read
-// what they covered.
+// draw fans and strips of the two vertex records the viewer uses (the
+// player's, player/draw_states.h) and to read what they covered.
 
 #include <gtest/gtest.h>
 
@@ -10,29 +10,16 @@
 #include <vector>
 
 #include "device/d3d8.h"
+#include "player/draw_states.h"
 
-struct LineVertex {
-  float x, y, z, rhw;
-  D3DCOLOR colour;
-};
-static_assert(sizeof(LineVertex) == 20);
-
-struct TexturedVertex {
-  float x, y, z, rhw;
-  D3DCOLOR diffuse;
-  D3DCOLOR specular;
-  float u, v;
-};
-static_assert(sizeof(TexturedVertex) == 32);
-
-inline LineVertex LV(float x, float y, D3DCOLOR c = 0xFF00FFFFu) { return {x, y, 0, 1, c}; }
-inline TexturedVertex TV(float x, float y, float u = 0, float v = 0, D3DCOLOR diffuse = 0xFFFFFFFFu,
+inline stLineVertex LV(float x, float y, D3DCOLOR c = 0xFF00FFFFu) { return {x, y, 0, 1, c}; }
+inline stTexturedVertex TV(float x, float y, float u = 0, float v = 0, D3DCOLOR diffuse = 0xFFFFFFFFu,
                          D3DCOLOR specular = 0) {
   return {x, y, 0, 1, diffuse, specular, u, v};
 }
 
 // An axis-aligned quad as a fan, clockwise on screen, texture 0..1 across it.
-inline std::vector<TexturedVertex> Quad(float x0, float y0, float x1, float y1,
+inline std::vector<stTexturedVertex> Quad(float x0, float y0, float x1, float y1,
                                         D3DCOLOR diffuse = 0xFFFFFFFFu, D3DCOLOR specular = 0,
                                         float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
   return {TV(x0, y0, u0, v0, diffuse, specular), TV(x1, y0, u1, v0, diffuse, specular),
@@ -50,15 +37,15 @@ class DrawTest : public ::testing::Test {
 
   IDirect3DDevice8* Device() { return device_.get(); }
 
-  HRESULT Fan(const std::vector<TexturedVertex>& v) {
-    device_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
+  HRESULT Fan(const std::vector<stTexturedVertex>& v) {
+    device_->SetVertexShader(kTexturedVertexFormat);
     return device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<UINT>(v.size() - 2), v.data(),
-                                    sizeof(TexturedVertex));
+                                    sizeof(stTexturedVertex));
   }
-  HRESULT Strip(const std::vector<LineVertex>& v) {
-    device_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  HRESULT Strip(const std::vector<stLineVertex>& v) {
+    device_->SetVertexShader(kLineVertexFormat);
     return device_->DrawPrimitiveUP(D3DPT_LINESTRIP, static_cast<UINT>(v.size() - 1), v.data(),
-                                    sizeof(LineVertex));
+                                    sizeof(stLineVertex));
   }
 
   // Untextured fans whose diffuse colour selects straight through, so that

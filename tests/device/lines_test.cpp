@@ -15,7 +15,7 @@ using Rows = std::vector<std::string>;
 
 struct LineCase {
   const char* name;
-  std::vector<LineVertex> strip;
+  std::vector<stLineVertex> strip;
   Rows expected;
 };
 
@@ -73,13 +73,8 @@ TEST_F(DrawTest, LineColourStaysExactAfterABitmapFillLeftStageOneAdding) {
   // every alpha operation disabled, then an outline selects diffuse on
   // stage 0 only. Line vertices have no specular colour, so they stay cyan.
   auto texture = MakeTexture(Device(), 1, 1, {0x80FF0000u});
-  Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  Device()->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  Device()->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  Device()->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  Device()->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
-  Device()->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_SPECULAR);
-  Device()->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  SetMovieRenderStates(Device());
+  SetBitmapFillStates(Device());
   Device()->SetTexture(0, texture.get());
   Fan(Quad(0, 4, 8, 8, 0xFFFFFFFFu, 0x00101010u));
   for (DWORD s = 0; s < 3; ++s) Device()->SetTextureStageState(s, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
@@ -154,7 +149,7 @@ TEST_F(LineShadingTest, OneColourLinesGiveThePixelsOfThePerPixelChain) {
   auto unread = MakeTexture(Device(), 2, 2, {1, 2, 3, 4});
   for (int n = 0; n < 200; ++n) {
     const D3DCOLOR c = colour(random);
-    std::vector<LineVertex> strip;
+    std::vector<stLineVertex> strip;
     for (int i = 0; i < 4; ++i) strip.push_back(LV(pos(random), pos(random), c));
     const DWORD op = pick(random) == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG1;
     Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, pick(random) != 0);

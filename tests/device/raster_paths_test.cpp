@@ -26,7 +26,7 @@ struct Draw {
   bool blend;
   DWORD srcBlend, destBlend;
   DWORD cull;
-  std::vector<TexturedVertex> fan;
+  std::vector<stTexturedVertex> fan;
 };
 
 struct Scene {
@@ -156,7 +156,7 @@ std::vector<std::uint32_t> Render(const Scene& scene, bool generalChain = false)
     textures.push_back(MakeTexture(device.get(), t.width, t.height, t.texels));
   }
   auto unread = MakeTexture(device.get(), 3, 2, {1, 2, 3, 4, 5, 6});
-  device->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
+  device->SetVertexShader(kTexturedVertexFormat);
   for (const Draw& d : scene.draws) {
     for (DWORD s = 0; s < kNumStages; ++s) {
       const StageState& st = d.stages[s];
@@ -181,7 +181,7 @@ std::vector<std::uint32_t> Render(const Scene& scene, bool generalChain = false)
     device->SetRenderState(D3DRS_DESTBLEND, d.destBlend);
     device->SetRenderState(D3DRS_CULLMODE, d.cull);
     device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<UINT>(d.fan.size() - 2), d.fan.data(),
-                            sizeof(TexturedVertex));
+                            sizeof(stTexturedVertex));
   }
   const BackBufferView b = device->BackBuffer();
   return std::vector<std::uint32_t>(b.pixels,

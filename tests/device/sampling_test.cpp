@@ -17,7 +17,7 @@ std::vector<std::uint32_t> Numbered(UINT width, UINT height) {
 class SamplingTest : public DrawTest {
  protected:
   // Default stage states: texture modulated by white diffuse gives the texel.
-  void DrawTextured(UINT texWidth, UINT texHeight, const std::vector<TexturedVertex>& fan) {
+  void DrawTextured(UINT texWidth, UINT texHeight, const std::vector<stTexturedVertex>& fan) {
     texture_ = MakeTexture(Device(), texWidth, texHeight, Numbered(texWidth, texHeight));
     Device()->SetTexture(0, texture_.get());
     Fan(fan);

@@ -1,18 +1,13 @@
 // The texture-stage chain and alpha blending, with exact expected values.
 
 #include <cctype>
+#include <iterator>
 #include <random>
 
 #include "device/shading.h"
 #include "draw_fixture.h"
 
 namespace {
-
-struct StageSetting {
-  DWORD stage;
-  D3DTEXTURESTAGESTATETYPE type;
-  DWORD value;
-};
 
 struct ChainCase {
   const char* name;
@@ -72,11 +67,7 @@ const ChainCase kChainCases[] = {
       {0, D3DTSS_ALPHAARG1, D3DTA_SPECULAR}},
      true, 0xFFFFFFFFu, 0x0A0B0C0Du, 0x0A0B0C0Du},
     {"texture times diffuse plus specular, as bitmap fills draw",
-     {{0, D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {1, D3DTSS_COLOROP, D3DTOP_ADD},
-      {1, D3DTSS_COLORARG1, D3DTA_SPECULAR}, {1, D3DTSS_COLORARG2, D3DTA_CURRENT},
-      {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE}, {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
-      {1, D3DTSS_ALPHAOP, D3DTOP_ADD}, {1, D3DTSS_ALPHAARG1, D3DTA_CURRENT},
-      {1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR}, {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE}},
+     {std::begin(kBitmapFillStages), std::end(kBitmapFillStages)},
      true, 0xFF808080u, 0x10F00102u, 0x90FF110Au},
     {"a stage after the disabled one has no effect",
      {{1, D3DTSS_COLOROP, D3DTOP_DISABLE}, {2, D3DTSS_COLOROP, D3DTOP_ADD},
@@ -205,7 +196,7 @@ TEST_F(PathAgreementTest, FastAndGeneralPathsGiveTheSamePixels) {
   for (int n = 0; n < 60; ++n) {
     const D3DCOLOR diffuse = colour(random);
     const D3DCOLOR specular = colour(random) & 0x3F3F3F3Fu;
-    std::vector<TexturedVertex> fan;
+    std::vector<stTexturedVertex> fan;
     for (int i = 0; i < 5; ++i) fan.push_back(TV(pos(random), pos(random), uv(random), uv(random), diffuse, specular));
     for (bool textured : {true, false}) {
       Device()->SetTexture(0, textured ? texture.get() : nullptr);

@@ -10,6 +10,7 @@
 #include "base/kernels.h"
 #include "device/modulate_add_kernels.h"
 #include "device/texture.h"
+#include "player/draw_states.h"
 
 namespace {
 
@@ -47,15 +48,32 @@ struct FormCase {
   bool hasForm;
 };
 
+// The stages as the player's bitmap fills leave them on a fresh device.
+FormCase BitmapFillCase() {
+  FormCase c{"bitmap fills: texture x diffuse + specular",
+             {DefaultStageState(0), DefaultStageState(1), DefaultStageState(2)},
+             true};
+  for (const StageSetting& s : kBitmapFillStages) {
+    StageState& st = c.stages[s.stage];
+    switch (s.type) {
+      case D3DTSS_COLOROP: st.colorOp = s.value; break;
+      case D3DTSS_COLORARG1: st.colorArg1 = s.value; break;
+      case D3DTSS_COLORARG2: st.colorArg2 = s.value; break;
+      case D3DTSS_ALPHAOP: st.alphaOp = s.value; break;
+      case D3DTSS_ALPHAARG1: st.alphaArg1 = s.value; break;
+      case D3DTSS_ALPHAARG2: st.alphaArg2 = s.value; break;
+    }
+  }
+  return c;
+}
+
 // D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTA_SPECULAR, D3DTA_CURRENT.
 constexpr DWORD T = D3DTA_TEXTURE, D = D3DTA_DIFFUSE, S = D3DTA_SPECULAR, C = D3DTA_CURRENT;
 constexpr DWORD kOff = D3DTOP_DISABLE, kSel = D3DTOP_SELECTARG1, kMul = D3DTOP_MODULATE,
                 kAdd = D3DTOP_ADD;
 
 const FormCase kFormCases[] = {
-    {"bitmap fills: texture x diffuse + specular",
-     {Stage(kMul, T, D, kMul, T, D), Stage(kAdd, S, C, kAdd, C, S), Stage(kOff, T, C, kOff, T, C)},
-     true},
+    BitmapFillCase(),
     {"default states", {DefaultStageState(0), DefaultStageState(1), DefaultStageState(2)}, true},
     {"constants only",
      {Stage(kAdd, D, S, kMul, S, D), Stage(kOff, T, C, kOff, T, C), Stage(kOff, T, C, kOff, T, C)},
@@ -105,10 +123,9 @@ INSTANTIATE_TEST_SUITE_P(States, FormTest, ::testing::ValuesIn(kFormCases), [](c
 });
 
 TEST(ModulateAddOf, BitmapFillsTakeTheColoursAsMultipliersAndAddends) {
-  const StageState stages[kNumStages] = {Stage(kMul, T, D, kMul, T, D),
-                                         Stage(kAdd, S, C, kAdd, C, S), DefaultStageState(2)};
+  const FormCase fill = BitmapFillCase();
   ModulateAdd ma{};
-  ASSERT_TRUE(ModulateAddOf(stages, 0x80402010u, 0x01020304u, &ma));
+  ASSERT_TRUE(ModulateAddOf(fill.stages, 0x80402010u, 0x01020304u, &ma));
   EXPECT_EQ((std::vector<int>{ma.mul[0], ma.mul[1], ma.mul[2], ma.mul[3]}),
             (std::vector<int>{0x10, 0x20, 0x40, 0x80}));
   EXPECT_EQ((std::vector<int>{ma.add[0], ma.add[1], ma.add[2], ma.add[3]}),

@@ -89,7 +89,7 @@ TEST_F(DrawTest, CullModesChooseWhichWindingIsDrawn) {
 
 // The reference rule, pixel by pixel over the whole target: vertices on the
 // 1/256 grid, centre strictly inside or on a top or left edge.
-bool ReferenceCovers(const TexturedVertex (&t)[3], int px, int py) {
+bool ReferenceCovers(const stTexturedVertex (&t)[3], int px, int py) {
   std::int64_t x[3], y[3];
   for (int i = 0; i < 3; ++i) {
     x[i] = std::llround(t[i].x * 256.0);
@@ -121,7 +121,7 @@ TEST_F(RandomTriangles, CoverExactlyThePixelsOfThePerPixelRule) {
   std::uniform_int_distribution<int> coord(-16, 120);
   CountCoverage();
   for (int n = 0; n < 400; ++n) {
-    TexturedVertex t[3];
+    stTexturedVertex t[3];
     for (auto& v : t) v = TV(coord(random) / 4.0f, coord(random) / 5.0f, 0, 0, kCount);
     Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     Fan({t[0], t[1], t[2]});
@@ -140,7 +140,7 @@ TEST_F(RandomTriangles, FansAroundAPointCoverEachPixelAtMostOnceAndLeaveNoHole) 
   std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
   CountCoverage();
   // A convex 16-gon around (11.5, 9.5), vertices snapped to 1/16 pixel.
-  std::vector<TexturedVertex> fan = {TV(11.5f, 9.5f, 0, 0, kCount)};
+  std::vector<stTexturedVertex> fan = {TV(11.5f, 9.5f, 0, 0, kCount)};
   for (int i = 0; i <= 16; ++i) {
     const double a = 2 * 3.14159265358979 * (i % 16) / 16;
     const float x = std::round((11.5f + 9 * static_cast<float>(std::cos(a)) + jitter(random)) * 16) / 16;
@@ -161,7 +161,7 @@ TEST_F(RandomTriangles, FansAroundAPointCoverEachPixelAtMostOnceAndLeaveNoHole) 
 TEST_F(DrawTest, TriangleOverEveryEdgeIsClippedToTheTarget) {
   struct Case {
     const char* name;
-    std::vector<TexturedVertex> fan;
+    std::vector<stTexturedVertex> fan;
     Rows expected;
   };
   const std::vector<Case> cases = {
