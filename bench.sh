@@ -8,7 +8,7 @@
 #   ./bench.sh --photo=/path/to/photo.jpg --benchmark_filter=q90
 set -euo pipefail
 cd "$(dirname "$0")"
-bash tools/install-deps.sh
+bash tools/install-deps.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target bench_jpeg bench_render bench_load
 ./build/release/bench/render/bench_render
