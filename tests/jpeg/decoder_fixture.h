@@ -10,6 +10,8 @@
 #include "jpeg/fast_pixels.h"
 #include "stream_builder.h"
 
+namespace jpegtest {
+
 class StreamDecoder {
  public:
   // The stream starts at the first byte of bytes (no SOI expected).
@@ -173,3 +175,5 @@ inline const char* FirstDisagreeingPath(const Bytes& bytes) {
     if (!SameDecoding(Decode(bytes, path), plain)) return PathName(path);
   return nullptr;
 }
+
+}  // namespace jpegtest

@@ -14,6 +14,8 @@
 #include "stream_builder.h"
 #include "test_images.h"
 
+using namespace jpegtest;
+
 namespace {
 
 // Runs a test body with each kernel set in use (a set this processor cannot
