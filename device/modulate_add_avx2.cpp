@@ -1,60 +1,57 @@
-// The textured fill kernel eight pixels at a time with AVX2. The functions
-// here carry the avx2 target attribute themselves, so nothing else in this
-// file, and nothing inlined from headers into other files, is built for
-// AVX2; they run only when the processor has it (KernelSetAvailable).
+// The textured fill kernel eight pixels at a time with AVX2: the arithmetic
+// of modulate_add_lanes.h on AVX2 registers, texels fetched by row loads or
+// a gather. The functions here carry the avx2 target attribute themselves,
+// so nothing else in this file, and nothing inlined from headers into other
+// files, is built for AVX2; they run only when the processor has it
+// (KernelSetAvailable).
 #include "device/modulate_add_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
 #define SWFVIEW_AVX2 __attribute__((target("avx2"), always_inline)) inline
+#define SWFVIEW_LANES SWFVIEW_AVX2
+#include "device/modulate_add_lanes.h"
 
 namespace {
 
 constexpr int kLanes = 8;
 
-SWFVIEW_AVX2 __m256i Load(const std::int32_t* p) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// x / 255 rounded to nearest for 16-bit lanes holding at most 255 x 255:
-// ((x + 128) x 257) >> 16, which is (t + (t >> 8)) >> 8 for t = x + 128.
-SWFVIEW_AVX2 __m256i DivRound255(__m256i x) {
-  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
-// One coordinate of the eight lanes (see SpanConstants).
-struct CoordLanes {
-  __m256i whole, fraction;  // fraction flipped
+// One AVX2 instruction for each of the operations the arithmetic uses.
+struct Avx2 {
+  using Reg = __m256i;
+  SWFVIEW_AVX2 static Reg Load(const std::int32_t* p) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  SWFVIEW_AVX2 static Reg Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  SWFVIEW_AVX2 static Reg Set32(std::int32_t v) { return _mm256_set1_epi32(v); }
+  SWFVIEW_AVX2 static Reg Zero() { return _mm256_setzero_si256(); }
+  SWFVIEW_AVX2 static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
+  SWFVIEW_AVX2 static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+  SWFVIEW_AVX2 static Reg MulLo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+  SWFVIEW_AVX2 static Reg MulHiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+  SWFVIEW_AVX2 static Reg Min16(Reg a, Reg b) { return _mm256_min_epi16(a, b); }
+  SWFVIEW_AVX2 static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
+  SWFVIEW_AVX2 static Reg Sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
+  SWFVIEW_AVX2 static Reg CmpGt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
+  SWFVIEW_AVX2 static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
+  SWFVIEW_AVX2 static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  SWFVIEW_AVX2 static Reg Equal16(Reg a, Reg b) { return _mm256_cmpeq_epi16(a, b); }
+  SWFVIEW_AVX2 static Reg Equal32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
+  SWFVIEW_AVX2 static Reg HighBytes16(Reg a) { return _mm256_srli_epi16(a, 8); }
+  SWFVIEW_AVX2 static Reg ToHighBytes16(Reg a) { return _mm256_slli_epi16(a, 8); }
+  SWFVIEW_AVX2 static Reg AlphaPairs(Reg a) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xF5), 0xF5);
+  }
+  SWFVIEW_AVX2 static bool AllSet(Reg mask) { return _mm256_movemask_epi8(mask) == -1; }
+  SWFVIEW_AVX2 static bool IsZero(Reg a) { return _mm256_testz_si256(a, a) != 0; }
+  SWFVIEW_AVX2 static Reg WrapOnce(Reg whole, Reg /*last*/, Reg size) {
+    return _mm256_min_epu32(whole, _mm256_sub_epi32(whole, size));
+  }
 };
 
-// c + (whole, fraction) with the fraction's carry, wrapped once: a whole
-// part w at or past the size has w - size below it as unsigned numbers,
-// one below the size has w - size above it (the subtraction wraps round),
-// so the smaller of the two is the wrapped value.
-SWFVIEW_AVX2 void Add(CoordLanes& c, __m256i whole, __m256i fraction, __m256i fractionFlipped,
-                      const SpanConstants::Coord& k) {
-  c.fraction = _mm256_add_epi32(c.fraction, fraction);
-  const __m256i carried = _mm256_cmpgt_epi32(fractionFlipped, c.fraction);
-  c.whole =
-      _mm256_add_epi32(_mm256_add_epi32(c.whole, whole), _mm256_and_si256(carried, Load(k.carry)));
-  c.whole = _mm256_min_epu32(c.whole, _mm256_sub_epi32(c.whole, Load(k.wrap)));
-}
-
-// Lane k at the walk's position plus k steps.
-SWFVIEW_AVX2 CoordLanes Start(const WrapCoord& w, const SpanConstants::Coord& k) {
-  CoordLanes c{_mm256_set1_epi32(static_cast<std::int32_t>(w.pos >> 32) * k.scale),
-               _mm256_set1_epi32(
-                   static_cast<std::int32_t>(static_cast<std::uint32_t>(w.pos) ^ 0x80000000u))};
-  Add(c, Load(k.offsetWhole), Load(k.offsetFraction), Load(k.offsetFractionFlipped), k);
-  return c;
-}
-
-struct Walk {
-  CoordLanes s, t;
-  // One block's steps, held in registers across the loop.
-  __m256i sWhole, sFraction, sFlipped, tWhole, tFraction, tFlipped;
-};
+using Lanes = ModulateAddLanes<Avx2>;
+using Walk = Lanes::Walk;
 
 // The eight texels under the lanes. Where the triangle's steps keep a
 // block within two texture rows and eight columns (SpanConstants::window),
@@ -73,7 +70,7 @@ SWFVIEW_AVX2 __m256i Fetch(const SpanConstants& k, const Walk& w, const int* tex
     const __m256i base =
         _mm256_min_epi32(_mm256_min_epi32(_mm256_permutevar8x32_epi32(w.s.whole, first),
                                           _mm256_permutevar8x32_epi32(w.s.whole, last)),
-                         Load(k.windowLimit));
+                         Avx2::Load(k.windowLimit));
     const __m256i column = _mm256_sub_epi32(w.s.whole, base);
     const __m256i rowA = _mm256_permutevar8x32_epi32(w.t.whole, first);
     const __m256i rowB = _mm256_permutevar8x32_epi32(w.t.whole, last);
@@ -89,7 +86,7 @@ SWFVIEW_AVX2 __m256i Fetch(const SpanConstants& k, const Walk& w, const int* tex
                                 _mm256_permutevar8x32_epi32(a, column), inA);
     }
   }
-  return _mm256_i32gather_epi32(texels, _mm256_add_epi32(w.s.whole, w.t.whole), 4);
+  return _mm256_i32gather_epi32(texels, Lanes::Index(w), 4);
 }
 
 // How a block meets the span's end: wholly inside it; the span's last few
@@ -121,11 +118,8 @@ struct Variant {
 template <Variant kV, Edge kEdge>
 SWFVIEW_AVX2 void Block(const SpanConstants& k, Walk& w, const int* texels, std::uint32_t* out,
                         __m256i keep) {
-  const __m256i low = _mm256_set1_epi32(0x00FF00FF);
-  const __m256i max = _mm256_set1_epi16(255);
   const __m256i tex = Fetch<kV.window>(k, w, texels);
-  Add(w.s, w.sWhole, w.sFraction, w.sFlipped, k.s);
-  Add(w.t, w.tWhole, w.tFraction, w.tFlipped, k.t);
+  Lanes::Step(k, w);
   __m256i* p = reinterpret_cast<__m256i*>(out);
   __m256i dst = _mm256_setzero_si256();
   if constexpr (kEdge == Edge::kMasked) {
@@ -133,62 +127,13 @@ SWFVIEW_AVX2 void Block(const SpanConstants& k, Walk& w, const int* texels, std:
   } else if constexpr (kV.blend || kEdge == Edge::kMerged) {
     dst = _mm256_loadu_si256(p);
   }
-  if constexpr (kV.identity && kV.blend) {
-    // The texel itself; wholly opaque, it is the result.
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(tex, opaque), opaque)) == -1) {
-      Store<kEdge>(p, _mm256_or_si256(tex, Load(k.forced)), dst, keep);
-      return;
-    }
-  }
-  // Channel pairs (blue, red) and (green, alpha) in 16-bit lanes; each
-  // channel x multiplier / 255 rounded, plus addend, saturated (with
-  // multipliers 255 and addends 0 that is the texel itself).
-  __m256i br = _mm256_and_si256(tex, low);
-  __m256i ga = _mm256_srli_epi16(tex, 8);
-  if constexpr (!kV.identity) {
-    br = _mm256_min_epi16(
-        _mm256_add_epi16(DivRound255(_mm256_mullo_epi16(br, Load(k.mulBR))), Load(k.addBR)), max);
-    ga = _mm256_min_epi16(
-        _mm256_add_epi16(DivRound255(_mm256_mullo_epi16(ga, Load(k.mulGA))), Load(k.addGA)), max);
-  }
-  __m256i result;
-  if constexpr (kV.blend) {
-    // Source alpha in both lanes of each pixel. Alpha 255 gives the source
-    // and alpha 0 the target, exactly, so blocks wholly of one or the other
-    // skip the arithmetic.
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ga, 0xF5), 0xF5);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(alpha, max)) == -1) {
-      result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
-    } else if (_mm256_testz_si256(alpha, alpha)) {
-      result = dst;
-    } else {
-      const __m256i inverse = _mm256_sub_epi16(max, alpha);
-      const __m256i dstBR = _mm256_and_si256(dst, low);
-      const __m256i dstGA = _mm256_srli_epi16(dst, 8);
-      br = DivRound255(
-          _mm256_add_epi16(_mm256_mullo_epi16(br, alpha), _mm256_mullo_epi16(dstBR, inverse)));
-      ga = DivRound255(
-          _mm256_add_epi16(_mm256_mullo_epi16(ga, alpha), _mm256_mullo_epi16(dstGA, inverse)));
-      result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
-    }
-  } else {
-    result = _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
-  }
-  Store<kEdge>(p, _mm256_or_si256(result, Load(k.forced)), dst, keep);
+  Store<kEdge>(p, Lanes::Shade<kV.blend, kV.identity>(k, tex, dst), dst, keep);
 }
 
 template <Variant kV>
 SWFVIEW_AVX2 void Run(const SpanConstants& k, const TexelWalk& walk, std::uint32_t* out, int count,
                       const std::uint32_t* rowEnd) {
-  Walk w{Start(walk.s, k.s),
-         Start(walk.t, k.t),
-         Load(k.s.blockWhole),
-         Load(k.s.blockFraction),
-         Load(k.s.blockFractionFlipped),
-         Load(k.t.blockWhole),
-         Load(k.t.blockFraction),
-         Load(k.t.blockFractionFlipped)};
+  Walk w = Lanes::StartWalk(k, walk);
   const int* texels = reinterpret_cast<const int*>(walk.tex->texels);
   int i = 0;
   for (; i + kLanes <= count; i += kLanes) {

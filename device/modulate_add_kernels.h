@@ -5,8 +5,8 @@
 
 #include "device/modulate_add_span.h"
 
-// Lanes per block of each path's loop.
-int LanesOf(KernelSet path);
+// Lanes per block of each kernel set's loop.
+int LanesOf(KernelSet kernels);
 
 // See ModulateAddKernel::Span.
 void ModulateAddSpanPlain(const SpanConstants& c, std::uint32_t* out, int count,

@@ -110,8 +110,8 @@ SWFVIEW_LANES_ALIGNED(SpanConstants, forced);
 SWFVIEW_LANES_ALIGNED(SpanConstants, windowLimit);
 #undef SWFVIEW_LANES_ALIGNED
 
-int LanesOf(KernelSet path) {
-  switch (path) {
+int LanesOf(KernelSet kernels) {
+  switch (kernels) {
     case KernelSet::AVX2:
       return 8;
     case KernelSet::SSE2:
@@ -167,18 +167,18 @@ std::int32_t Pair(std::uint8_t low, std::uint8_t high) {
 
 }  // namespace
 
-void ModulateAddKernel::Prepare(KernelSet path, const TextureView& texture,
+void ModulateAddKernel::Prepare(KernelSet kernels, const TextureView& texture,
                                 const TexelWalk::Steps& steps, const ModulateAdd& ma,
                                 bool blendOver, std::uint32_t forcedBits) {
-  path_ = path;
+  kernels_ = kernels;
   SpanConstants& c = constants_;
   c.ma = ma;
   c.blendOver = blendOver;
   c.forcedBits = forcedBits;
   c.identity = true;
   for (int ch = 0; ch < 4; ++ch) c.identity = c.identity && ma.mul[ch] == 255 && ma.add[ch] == 0;
-  if (path == KernelSet::Portable) return;  // the walk and ma are all it reads
-  const int lanes = LanesOf(path);
+  if (kernels == KernelSet::Portable) return;  // the walk and ma are all it reads
+  const int lanes = LanesOf(kernels);
   PrepareCoord(steps.s, texture.width, 1, lanes, &c.s);
   PrepareCoord(steps.t, texture.height, texture.pitch, lanes, &c.t);
   // A step as a signed distance: at most half the size forwards, else
@@ -203,7 +203,7 @@ void ModulateAddKernel::Prepare(KernelSet path, const TextureView& texture,
 
 void ModulateAddKernel::Span(std::uint32_t* out, int count, const TexelWalk& walk,
                              const std::uint32_t* rowEnd) const {
-  switch (path_) {
+  switch (kernels_) {
     case KernelSet::AVX2:
       ModulateAddSpanAvx2(constants_, out, count, walk, rowEnd);
       return;

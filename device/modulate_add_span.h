@@ -86,10 +86,10 @@ struct alignas(32) SpanConstants {
 // A triangle's textured fill through the kernel.
 class ModulateAddKernel {
  public:
-  // Everything but the walk's start, on the given path (which must be
+  // Everything but the walk's start, with the given kernel set (which must be
   // available); texture sides at most 16384, so that row offsets fit in
   // 31 bits.
-  void Prepare(KernelSet path, const TextureView& texture, const TexelWalk::Steps& steps,
+  void Prepare(KernelSet kernels, const TextureView& texture, const TexelWalk::Steps& steps,
                const ModulateAdd& ma, bool blendOver, std::uint32_t forcedBits);
   // count pixels from out on: the texels under the walk (its steps those
   // given to Prepare) through the kernel, blended over the target when
@@ -103,6 +103,6 @@ class ModulateAddKernel {
   const SpanConstants& Constants() const { return constants_; }
 
  private:
-  KernelSet path_ = KernelSet::Portable;
+  KernelSet kernels_ = KernelSet::Portable;
   SpanConstants constants_;
 };

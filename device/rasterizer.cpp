@@ -95,7 +95,7 @@ Rasterizer::Rasterizer(const RenderTarget& target, const PipelineState& state, S
   onlyStage0Textured_ =
       state_.textures[1].texels == nullptr && state_.textures[2].texels == nullptr;
   noTextures_ = onlyStage0Textured_ && state_.textures[0].texels == nullptr;
-  path_ = ActiveKernelSet();
+  kernels_ = ActiveKernelSet();
 }
 
 const ShadeCache& Rasterizer::TablesFor(D3DCOLOR diffuse, D3DCOLOR specular) {
@@ -150,7 +150,7 @@ void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const Ra
     s.isModulateAdd = kind != BlendKind::kOther &&
                       ModulateAddOf(state_.stages, s.diffuse, s.specular, &ma);
     if (s.isModulateAdd) {
-      s.kernel.Prepare(path_, state_.textures[0], s.steps, ma, kind == BlendKind::kSrcAlphaOver,
+      s.kernel.Prepare(kernels_, state_.textures[0], s.steps, ma, kind == BlendKind::kSrcAlphaOver,
                        target_.forcedBits);
     } else {
       s.tables = &TablesFor(s.diffuse, s.specular).tables;

@@ -89,6 +89,6 @@ class Rasterizer {
   PipelineState state_;
   bool onlyStage0Textured_;
   bool noTextures_;
-  KernelSet path_;  // the inner loops, fixed for the whole draw
+  KernelSet kernels_;  // the inner loops, fixed for the whole draw
   ShadeCache& cache_;
 };
