@@ -8,7 +8,7 @@
 
 int g_numDisplayObjects = 0;
 int g_numLiveDisplayObjects = 0;
-stPlayLimits g_playLimits;
+PlayLimits g_playLimits;
 stSWFHeader* g_pCurrentMovie = nullptr;
 
 namespace {

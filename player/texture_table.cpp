@@ -81,7 +81,7 @@ Bitmap BitmapOf(BitmapRecord& b) { return {&b.Pixels, b.Width, b.Height, b.Chara
 }  // namespace
 
 bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpload after,
-                       stTextureTarget* made) {
+                       TextureTarget* made) {
   // Slots are handed out in list order first; then every slot makes its own
   // texture, on all cores (making a texture touches only its slot and the
   // device's texture allocation, which keeps no state).

@@ -423,7 +423,7 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
   stLoadReport tagReport;
   bool headerRead = false;
   {
-    stBitmapQueue queue(LoadThreads());
+    BitmapQueue queue(LoadThreads());
     stReadContext ctx;
     ctx.Report = &tagReport;
     ctx.Queue = &queue;
