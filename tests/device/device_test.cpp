@@ -1,5 +1,5 @@
 // The Direct3D object, the device's calls and their refusals, textures'
-// lifetimes, Clear, the back buffer and its size.
+// lifetimes, Clear, the back buffer and its size, and the window link.
 
 #include <algorithm>
 #include <cstring>
@@ -95,6 +95,95 @@ TEST(Direct3D, DeviceWithoutWindowFollowsTheHeadlessClientSize) {
   device->Release();
   d3d->Release();
   SetHeadlessClientSize(640, 480);
+}
+
+// A window layer of the test's own: one window, whose client size the test
+// sets, and the last pixels shown in it.
+struct FakeWindowLayer {
+  static inline char windowObject = 0;
+  static inline HWND window = reinterpret_cast<HWND>(&windowObject);
+  static inline RECT client{0, 0, 40, 30};
+  static inline BackBufferView shown{};
+  static inline int presents = 0;
+
+  FakeWindowLayer() {
+    WindowLink link;
+    link.clientRect = [](HWND w, RECT* rect) -> BOOL {
+      if (w != window) return FALSE;
+      *rect = client;
+      return TRUE;
+    };
+    link.present = [](HWND w, const BackBufferView& pixels) {
+      if (w != window) return false;
+      shown = pixels;
+      ++presents;
+      return true;
+    };
+    link.desktopMode = [](UINT* width, UINT* height, UINT* refreshRate) {
+      *width = 1920;
+      *height = 1080;
+      *refreshRate = 60;
+    };
+    SetWindowLink(link);
+  }
+  ~FakeWindowLayer() { SetWindowLink(WindowLink{}); }
+};
+
+TEST(WindowLink, WithoutAWindowLayerEveryWindowIsUnknown) {
+  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+  D3DDISPLAYMODE mode{};
+  ASSERT_EQ(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
+  EXPECT_EQ(mode.Width, 0u);
+  EXPECT_EQ(mode.RefreshRate, 0u);
+  D3DPRESENT_PARAMETERS pp = ViewerParameters();
+  IDirect3DDevice8* device = nullptr;
+  EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_REF, FakeWindowLayer::window, 0, &pp, &device),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(device, nullptr);
+  // With a size of its own it draws, but has nowhere to show it.
+  pp.BackBufferWidth = 8;
+  pp.BackBufferHeight = 8;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_REF, FakeWindowLayer::window, 0, &pp, &device),
+            D3D_OK);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+  device->Release();
+  d3d->Release();
+}
+
+TEST(WindowLink, TheDeviceSizesByTheWindowAndPresentsItsBackBufferThere) {
+  FakeWindowLayer layer;
+  FakeWindowLayer::presents = 0;
+  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+  D3DDISPLAYMODE mode{};
+  ASSERT_EQ(d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
+  EXPECT_EQ(mode.Width, 1920u);
+  EXPECT_EQ(mode.Height, 1080u);
+  EXPECT_EQ(mode.RefreshRate, 60u);
+  D3DPRESENT_PARAMETERS pp = ViewerParameters();
+  IDirect3DDevice8* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_REF, FakeWindowLayer::window, 0, &pp, &device),
+            D3D_OK);
+  EXPECT_EQ(device->BackBuffer().width, 40);
+  EXPECT_EQ(device->BackBuffer().height, 30);
+  FakeWindowLayer::client = RECT{0, 0, 24, 16};
+  device->BeginScene();
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456u, 1.0f, 0);
+  device->EndScene();
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(FakeWindowLayer::presents, 1);
+  const BackBufferView shown = FakeWindowLayer::shown;
+  EXPECT_EQ(shown.pixels, device->BackBuffer().pixels);
+  EXPECT_EQ(shown.width, 24);
+  EXPECT_EQ(shown.height, 16);
+  EXPECT_EQ(shown.At(23, 15), 0xFF123456u);
+  // Presenting to a window the layer does not know fails.
+  char otherObject = 0;
+  HWND other = reinterpret_cast<HWND>(&otherObject);
+  EXPECT_EQ(device->Present(nullptr, nullptr, other, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(FakeWindowLayer::presents, 1);
+  device->Release();
+  d3d->Release();
+  FakeWindowLayer::client = RECT{0, 0, 40, 30};
 }
 
 TEST(Device, RefusesBadStatesAndChangesNothing) {
