@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh bench
 cmake --preset release >/dev/null
 out=build/release/bench
 mkdir -p "$out"

@@ -3,7 +3,7 @@
 # Without a display it says so and renders the movie's frames into out/.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash tools/install-deps.sh
+bash tools/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release --target swfview
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release "$@"

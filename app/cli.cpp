@@ -12,12 +12,12 @@
 #include "app/default_movie.h"
 #include "app/extract.h"
 #include "app/help_format.h"
-#include "app/render_frames.h"
-#include "app/shell.h"
 #include "app/load_movie.h"
 #include "app/movie_json.h"
+#include "app/render_frames.h"
+#include "app/shell.h"
 #include "app/text_dump.h"
-#include "jpeg/trace.h"
+#include "base/trace.h"
 
 namespace {
 

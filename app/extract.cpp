@@ -26,13 +26,9 @@ std::vector<Bitmap> CollectBitmaps(const stTagNode* head) {
     stack.pop_back();
     for (; n != nullptr; n = n->Next) {
       if (n->Record == nullptr) continue;
-      if (n->TagCode == 21) {
-        const auto& b = static_cast<const stDefineBitsJPEG2&>(*n->Record);
-        out.push_back({b.CharacterID, b.Width, b.Height, b.Pixels});
-      } else if (n->TagCode == 35) {
-        const auto& b = static_cast<const stDefineBitsJPEG3&>(*n->Record);
-        out.push_back({b.CharacterID, b.Width, b.Height, b.Pixels});
-      } else if (n->TagCode == 39) {
+      if (const BitmapRecord* b = AsBitmapRecord(n)) {
+        out.push_back({b->CharacterID, b->Width, b->Height, b->Pixels});
+      } else if (AsTagCode(n->TagCode) == TagCode::DefineSprite) {
         // Finish this list first, then the sprite's, keeping file order.
         if (n->Next != nullptr) stack.push_back(n->Next);
         stack.push_back(static_cast<const stDefineSprite&>(*n->Record).Tags);

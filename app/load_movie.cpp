@@ -38,7 +38,7 @@ void WarnAboutDamage(const stLoadReport& report) {
   if (report.LimitReached) std::cerr << "swfview: warning: " << report.Limit << "\n";
 }
 
-void WarnAboutPlayLimits(const stPlayLimits& limits) {
+void WarnAboutPlayLimits(const PlayLimits& limits) {
   if (limits.SpriteNesting) {
     std::cerr << "swfview: warning: sprites nested deeper than " << kMaxSpriteNesting
               << " were not placed\n";

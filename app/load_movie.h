@@ -15,7 +15,7 @@ void WarnAboutDamage(const stLoadReport& report);
 
 // Prints a warning for each limit that playing met (sprite nesting, live
 // display objects).
-void WarnAboutPlayLimits(const stPlayLimits& limits);
+void WarnAboutPlayLimits(const PlayLimits& limits);
 
 // Checks, without parsing, that the file opens and starts like a movie;
 // on failure prints why and returns false.

@@ -40,10 +40,10 @@ bool stSWFPlayer::LoadWith(IDirect3DDevice8* device, const Reader& read) {
 
   movie = new stSWFHeader();
   lastReport = stLoadReport{};
-  g_playLimits = stPlayLimits{};
+  g_playLimits = PlayLimits{};
   // Each bitmap is decoded straight into its texture; the table then takes
   // them in list order.
-  stTextureTarget textures(device);
+  TextureTarget textures(device);
   const auto [result, error] = read(*movie, lastReport, &textures);
   lastReadResult = result;
   lastReadErrno = error;

@@ -9,12 +9,14 @@
 #include "app/player.h"
 #include "app/png_file.h"
 #include "app/shell.h"
+#include "device/window_link.h"
 #include "platform/services.h"
+#include "player/draw_states.h"
 
 int CountRootFrames(const stSWFHeader& movie) {
   int frames = 0;
   for (const stTagNode* n = movie.Tags; n != nullptr; n = n->Next) {
-    if (n->TagCode == 1) ++frames;
+    if (AsTagCode(n->TagCode) == TagCode::ShowFrame) ++frames;
   }
   return frames > 0 ? frames : 1;
 }
@@ -66,10 +68,7 @@ int RenderFrames(const RenderOptions& options) {
               << " frame\n";
     return 1;
   }
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  SetMovieRenderStates(device.get());
 
   g_hWnd = nullptr;
   g_pDevice = device.get();

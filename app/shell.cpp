@@ -6,6 +6,7 @@
 #include "app/load_movie.h"
 #include "app/player.h"
 #include "platform/services.h"
+#include "player/draw_states.h"
 
 IDirect3D8* g_pD3D = nullptr;
 IDirect3DDevice8* g_pDevice = nullptr;
@@ -53,10 +54,7 @@ bool InitD3D() {
                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &g_pDevice);
   }
   if (g_pDevice == nullptr) return true;
-  g_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-  g_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  g_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  g_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  SetMovieRenderStates(g_pDevice);
   return true;
 }
 

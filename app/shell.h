@@ -1,8 +1,8 @@
 #pragma once
 // The application shell: the window, the device, the main loop, frame
 // timing and the caption.
-#include "platform/d3d8.h"
-#include "platform/win_types.h"
+#include "device/d3d8.h"
+#include "device/win_types.h"
 #include "platform/window.h"
 
 // The window title; the caption adds " - FPS:%.1f,  TimeStep:%.2f".

@@ -2,25 +2,13 @@
 
 #include "tools/jpeg_encode/jpeg_encode.h"
 
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
-#include <memory>
+#include <fstream>
+#include <iterator>
 
-#include <jpeglib.h>
 #include <png.h>
 
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-void OnError(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
 
 bool EndsWith(const std::string& s, const char* suffix) {
   const std::string tail(suffix);
@@ -42,44 +30,14 @@ BenchImage LoadPNG(const std::string& path) {
 }
 
 BenchImage LoadJPEG(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {};
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-  jpeg_decompress_struct cinfo;
-  ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = OnError;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
   BenchImage out;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return {};
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, file);
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  out.width = static_cast<int>(cinfo.output_width);
-  out.height = static_cast<int>(cinfo.output_height);
-  out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = &out.rgb[static_cast<size_t>(cinfo.output_scanline) * out.width * 3];
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
+  if (!DecodeWithLibjpeg(jpeg, LibjpegMode::Default, out.rgb, &out.width, &out.height)) return {};
   return out;
 }
-
-struct Random {
-  uint32_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-};
 
 }  // namespace
 
@@ -90,7 +48,7 @@ BenchImage LoadPhoto(const std::string& path) {
 
 BenchImage MakePhotoLikeImage(int width, int height) {
   BenchImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
-  Random random{12345};
+  SeededRandom random{12345};
   std::vector<float> lattice(64 * 64);
   for (float& v : lattice) v = (random.Next() & 0xFFFF) / 65535.0f;
   auto noise = [&](double x, double y) {
@@ -122,37 +80,4 @@ BenchImage MakePhotoLikeImage(int width, int height) {
 std::vector<uint8_t> EncodeJPEG(const BenchImage& image, int quality, bool chroma420) {
   const int factor = chroma420 ? 2 : 1;
   return EncodeJPEG(image.rgb, image.width, image.height, quality, factor, factor);
-}
-
-bool DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, LibjpegMode mode,
-                       std::vector<uint8_t>& out) {
-  jpeg_decompress_struct cinfo;
-  ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = OnError;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  if (mode == LibjpegMode::FloatNoFancy) {
-    cinfo.dct_method = JDCT_FLOAT;
-    cinfo.do_fancy_upsampling = FALSE;
-  }
-  jpeg_start_decompress(&cinfo);
-  const size_t stride = static_cast<size_t>(cinfo.output_width) * 3;
-  out.resize(stride * cinfo.output_height);
-  JSAMPROW rows[16];
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const JDIMENSION first = cinfo.output_scanline;
-    const JDIMENSION count = cinfo.output_height - first < 16 ? cinfo.output_height - first : 16;
-    for (JDIMENSION i = 0; i < count; ++i) rows[i] = &out[(first + i) * stride];
-    jpeg_read_scanlines(&cinfo, rows, count);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return true;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/jpeg_encode/jpeg_encode.h"
+
 struct BenchImage {
   int width = 0;
   int height = 0;
@@ -21,10 +23,3 @@ BenchImage MakePhotoLikeImage(int width, int height);
 
 // Baseline JPEG; chroma420 selects 2 x 2 luma sampling, else 4:4:4.
 std::vector<uint8_t> EncodeJPEG(const BenchImage& image, int quality, bool chroma420);
-
-enum class LibjpegMode { Default, FloatNoFancy };
-
-// Decodes with libjpeg-turbo into out (resized to width x height x 3).
-// Returns false when libjpeg cannot read the stream.
-bool DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, LibjpegMode mode,
-                       std::vector<uint8_t>& out);

@@ -3,11 +3,13 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "base/threads.h"
+#include "device/d3d8.h"
+#include "device/device.h"
+#include "device/window_link.h"
 #include "entry_points.h"
-#include "platform/d3d8.h"
-#include "platform/device.h"
-#include "platform/window.h"
 #include "player/display_object.h"
+#include "player/draw_states.h"
 #include "player/render.h"
 #include "swf/bitmaps.h"
 
@@ -17,10 +19,7 @@ IDirect3DDevice8* FuzzDevice() {
   // One device for the whole process, made on first use and kept.
   static RefPtr<IDirect3DDevice8> device = [] {
     RefPtr<IDirect3DDevice8> d = CreateOffscreenDevice(kFuzzFrameWidth, kFuzzFrameHeight);
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetMovieRenderStates(d.get());
     return d;
   }();
   return device.get();

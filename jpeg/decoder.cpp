@@ -5,9 +5,9 @@
 #include <memory>
 #include <new>
 
+#include "base/trace.h"
 #include "jpeg/entropy_rules.h"
 #include "jpeg/fast_entropy.h"
-#include "jpeg/trace.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "jpeg/fast_pixels.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
-#include "jpeg/decoder.h"
+#include "base/kernels.h"
 #include "jpeg/colour_kernel.h"
+#include "jpeg/decoder.h"
 #include "jpeg/idct_kernel.h"
 #if SWFVIEW_JPEG_AVX2
 #include "jpeg/pixels_avx2.h"
@@ -16,42 +16,18 @@
 
 namespace {
 
-JPEGKernels ProcessorKernels() {
-#if SWFVIEW_JPEG_AVX2
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return JPEGKernels::AVX2;
-#endif
-#if SWFVIEW_JPEG_SSE2
-  return JPEGKernels::SSE2;
-#else
-  return JPEGKernels::Portable;
-#endif
-}
-
-const JPEGKernels kProcessorKernels = ProcessorKernels();
-std::atomic<JPEGKernels> g_kernelLimit{JPEGKernels::AVX2};
-
 // Stands in for a quantization table pointer that was never bound.
 const float kZeroQuantTable[64] = {};
 
 }  // namespace
 
-void SetJPEGKernelLimit(JPEGKernels limit) { g_kernelLimit.store(limit, std::memory_order_relaxed); }
-
-JPEGKernels JPEGKernelLimit() { return g_kernelLimit.load(std::memory_order_relaxed); }
-
-JPEGKernels ActiveJPEGKernels() {
-  const JPEGKernels limit = JPEGKernelLimit();
-  return static_cast<int>(limit) < static_cast<int>(kProcessorKernels) ? limit : kProcessorKernels;
-}
-
 BlockTransform ChooseBlockTransform() {
-  switch (ActiveJPEGKernels()) {
+  switch (ActiveKernelSet()) {
 #if SWFVIEW_JPEG_AVX2
-    case JPEGKernels::AVX2: return InverseDCTAVX2;
+    case KernelSet::AVX2: return InverseDCTAVX2;
 #endif
 #if SWFVIEW_JPEG_SSE2
-    case JPEGKernels::SSE2: return InverseDCTSSE2;
+    case KernelSet::SSE2: return InverseDCTSSE2;
 #endif
     default: return InverseDCTOf;
   }
@@ -108,11 +84,11 @@ void ConvertLines(const unsigned char* luma, int lumaStride, int lines, const un
                   std::ptrdiff_t outStride, PixelLayout layout) {
   if (count <= 0 || lines <= 0) return;
 #if SWFVIEW_JPEG_AVX2 || SWFVIEW_JPEG_SSE2
-  const JPEGKernels kernels = ActiveJPEGKernels();
-  if (kernels != JPEGKernels::Portable && count <= kMaxConvertCount) {
+  const KernelSet kernels = ActiveKernelSet();
+  if (kernels != KernelSet::Portable && count <= kMaxConvertCount) {
     auto convert = [&](const unsigned char* cbLine, const unsigned char* crLine, int width) {
 #if SWFVIEW_JPEG_AVX2
-      if (kernels == JPEGKernels::AVX2) {
+      if (kernels == KernelSet::AVX2) {
         ConvertLinesAVX2(luma, lumaStride, lines, cbLine, crLine, width, count, out, outStride,
                          layout);
         return;

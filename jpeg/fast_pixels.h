@@ -1,21 +1,9 @@
 #pragma once
 // The pixel stages of the fast MCU loop: the same samples and pixels as
 // InverseDCT and StoreMCU, with exact shortcuts and, on processors that have
-// it, AVX2.
+// it, SSE2 and AVX2: the kernel set in use (base/kernels.h) chooses.
 #include <cstddef>
 #include <cstdint>
-
-
-// The kernel sets of the fast path, each exact: the portable C++ code, SSE2
-// (four lanes) and AVX2 (eight lanes).
-enum class JPEGKernels { Portable, SSE2, AVX2 };
-
-// The best set that may run; each runs only where the processor has it.
-// AVX2 by default; tests lower it to check the other sets.
-void SetJPEGKernelLimit(JPEGKernels limit);
-JPEGKernels JPEGKernelLimit();
-// The set that runs: the best the processor has within the limit.
-JPEGKernels ActiveJPEGKernels();
 
 // InverseDCT of 64 quantized coefficients (natural order) with a
 // quantization table (none stands for all zeros). dcOnly promises that
@@ -25,7 +13,7 @@ void InverseDCTFast(const int16_t* coef, const float* quantTable, unsigned char*
                     int stride, bool dcOnly);
 
 // The transform the fast loop gives a block with AC coefficients, chosen
-// once per image: the AVX2 one when it may run, else the portable one. The
+// once per image from the kernel set in use. The
 // table must not be null.
 using BlockTransform = void (*)(const int16_t* coef, const float* quant,
                                 unsigned char* destination, int stride);

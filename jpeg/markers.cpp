@@ -7,8 +7,8 @@
 // bytes, and the walk that follows it finds the end and fails.
 #include <cstring>
 
+#include "base/trace.h"
 #include "jpeg/decoder.h"
-#include "jpeg/trace.h"
 
 const double kIDCTScale[8] = {1.0,         1.387039845, 1.306562965, 1.175875602,
                               1.0,         0.785694958, 0.541196100, 0.275899379};

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win_types.h"
+#include "device/win_types.h"
 
 // Counts per second of QueryPerformanceCounter: it counts nanoseconds.
 inline constexpr std::int64_t kPerformanceFrequency = 1'000'000'000;

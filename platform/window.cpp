@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/window_link.h"
 #include "platform/services.h"
 
 static_assert(VK_ESCAPE == static_cast<WPARAM>(SDLK_ESCAPE),
@@ -51,11 +52,11 @@ struct WindowSystem {
   std::map<std::string, WNDPROC> classes;
   std::vector<std::unique_ptr<HWND__>> windows;
   std::deque<MSG> queue;
-  int headlessWidth = 640;
-  int headlessHeight = 480;
   bool vsync = true;
 
+  WindowSystem();
   ~WindowSystem() {
+    SetWindowLink(WindowLink{});
     windows.clear();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -220,7 +221,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   if (rect == nullptr) return FALSE;
   WindowSystem& sys = System();
   if (window == nullptr) {
-    *rect = RECT{0, 0, sys.headlessWidth, sys.headlessHeight};
+    *rect = HeadlessClientRect();
     return TRUE;
   }
   const HWND w = sys.Find(window);
@@ -271,11 +272,6 @@ void PostQuitMessage(int exitCode) {
   System().Post(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
 }
 
-void SetHeadlessClientSize(int width, int height) {
-  System().headlessWidth = std::max(width, 1);
-  System().headlessHeight = std::max(height, 1);
-}
-
 void SetPresentVsync(bool enabled) {
   WindowSystem& sys = System();
   sys.vsync = enabled;
@@ -293,15 +289,15 @@ std::uint32_t SdlWindowIdOf(HWND window) {
   return w ? SDL_GetWindowID(w->window) : 0;
 }
 
-void QueryDesktopMode(UINT* width, UINT* height, UINT* refreshRate) {
+namespace {
+
+void DesktopMode(UINT* width, UINT* height, UINT* refreshRate) {
   SDL_DisplayMode mode{};
   const bool known = System().videoStarted && SDL_GetDesktopDisplayMode(0, &mode) == 0;
   if (width) *width = known ? static_cast<UINT>(mode.w) : 0;
   if (height) *height = known ? static_cast<UINT>(mode.h) : 0;
   if (refreshRate) *refreshRate = known ? static_cast<UINT>(mode.refresh_rate) : 0;
 }
-
-namespace {
 
 bool MakeRenderer(HWND w, bool vsync) {
   if (w->renderer) return true;
@@ -349,10 +345,13 @@ void Pace(HWND w, bool vsync) {
   w->lastPresent = Clock::now();
 }
 
-}  // namespace
-
-bool PresentToWindow(HWND window, const std::uint32_t* pixels, int width, int height,
-                     int pitchBytes) {
+// Shows a back buffer of 32-bit A8R8G8B8 pixels in the window, scaled to its
+// client area. False when the window is unknown or cannot draw.
+bool PresentPixels(HWND window, const BackBufferView& view) {
+  const std::uint32_t* pixels = view.pixels;
+  const int width = view.width;
+  const int height = view.height;
+  const int pitchBytes = view.pitch;
   WindowSystem& sys = System();
   const HWND w = sys.Find(window);
   if (w == nullptr || pixels == nullptr || width < 1 || height < 1 || pitchBytes < width * 4) {
@@ -374,3 +373,13 @@ bool PresentToWindow(HWND window, const std::uint32_t* pixels, int width, int he
   Pace(w, sys.vsync);
   return true;
 }
+
+WindowSystem::WindowSystem() {
+  WindowLink link;
+  link.clientRect = GetClientRect;
+  link.present = PresentPixels;
+  link.desktopMode = DesktopMode;
+  SetWindowLink(link);
+}
+
+}  // namespace

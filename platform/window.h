@@ -10,12 +10,15 @@
 //
 // The window's client area is the size that CreateWindowExA is given, and
 // may be resized by the user. The null window stands for no window at all
-// (headless): its client rectangle is the headless client size, 640 x 480
-// unless SetHeadlessClientSize says otherwise.
+// (headless): its client rectangle is the device's headless client size
+// (device/window_link.h).
+//
+// When the window system starts, it gives the device the calls that size a
+// back buffer by a window and show it there (SetWindowLink).
 
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "device/win_types.h"
 
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_QUIT = 0x0012;
@@ -91,8 +94,6 @@ void PostQuitMessage(int exitCode);
 
 // Our own additions.
 
-// The client size of the null window (headless rendering).
-void SetHeadlessClientSize(int width, int height);
 // Whether presenting waits for the display's refresh (on by default). Where
 // the display gives no wait, presents are paced to its refresh rate instead,
 // so that the viewer does not spin a core.
@@ -101,12 +102,3 @@ void SetPresentVsync(bool enabled);
 void ClearMessageQueue();
 // The SDL id of the window, for tests that feed it SDL events; 0 for none.
 std::uint32_t SdlWindowIdOf(HWND window);
-
-// For the device: shows a back buffer of 32-bit A8R8G8B8 pixels in the
-// window, scaled to its client area. False when the window is unknown or
-// cannot draw.
-bool PresentToWindow(HWND window, const std::uint32_t* pixels, int width, int height,
-                     int pitchBytes);
-// The desktop's size and refresh rate while the window system runs; zeros
-// before.
-void QueryDesktopMode(UINT* width, UINT* height, UINT* refreshRate);

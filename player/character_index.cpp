@@ -9,14 +9,11 @@ const CharacterIndex* g_pCharacterIndex = nullptr;
 int DefinedCharacterId(const stTagNode& node) {
   const stSWFBase* record = node.Record;
   if (record == nullptr || record->TagCode != node.TagCode) return -1;
-  switch (node.TagCode) {
-    case 2:
+  if (const BitmapRecord* bitmap = AsBitmapRecord(&node)) return bitmap->CharacterID;
+  switch (AsTagCode(node.TagCode)) {
+    case TagCode::DefineShape:
       return static_cast<const stDefineShape*>(record)->CharacterID;
-    case 21:
-      return static_cast<const stDefineBitsJPEG2*>(record)->CharacterID;
-    case 35:
-      return static_cast<const stDefineBitsJPEG3*>(record)->CharacterID;
-    case 39:
+    case TagCode::DefineSprite:
       return static_cast<const stDefineSprite*>(record)->CharacterID;
     default:
       return -1;
@@ -39,7 +36,7 @@ void CharacterIndex::Build(stTagNode* head) {
     const int id = DefinedCharacterId(*t);
     if (id < 0) continue;
     firstById_.try_emplace(id, t);  // the first definition wins
-    if (t->TagCode == 39) {
+    if (AsTagCode(t->TagCode) == TagCode::DefineSprite) {
       const auto* sprite = static_cast<const stDefineSprite*>(t->Record);
       if (sprite->Tags != nullptr) listLengths_.try_emplace(sprite->Tags, Length(sprite->Tags));
     }

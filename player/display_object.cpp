@@ -1,14 +1,14 @@
 #include "player/display_object.h"
 
-#include "jpeg/trace.h"
-#include "player/character_index.h"
+#include "base/trace.h"
 #include "platform/services.h"
+#include "player/character_index.h"
 #include "swf/records.h"
 #include "swf/shape.h"
 
 int g_numDisplayObjects = 0;
 int g_numLiveDisplayObjects = 0;
-stPlayLimits g_playLimits;
+PlayLimits g_playLimits;
 stSWFHeader* g_pCurrentMovie = nullptr;
 
 namespace {
@@ -177,13 +177,13 @@ void stDisplayObject::Step(IDirect3DDevice8* device) {
   while (i < NumTags) {
     stTagNode* node = TagAt(i);
     if (node == nullptr) break;  // the list is shorter than NumTags says
-    switch (node->TagCode) {
-      case 0:  // End
-      case 1:  // ShowFrame
+    switch (AsTagCode(node->TagCode)) {
+      case TagCode::End:
+      case TagCode::ShowFrame:
         TagIndex = i + 1;
         return;
-      case 26:  // PlaceObject2
-      case 28:  // RemoveObject2
+      case TagCode::PlaceObject2:
+      case TagCode::RemoveObject2:
         ApplyTag(device, nullptr, node, -1, nullptr);
         break;
       default:  // definitions are reached through placements only
@@ -228,17 +228,17 @@ void stDisplayObject::ApplyTag(IDirect3DDevice8* device, const stMatrix44* matri
   if (record == nullptr || record->TagCode != node->TagCode) return;
   const stMatrix44 placement = matrix != nullptr ? *matrix : stMatrix44::Identity();
   const stCXForm colour = cxform != nullptr ? *cxform : stCXForm{};
-  switch (node->TagCode) {
-    case 2:
+  switch (AsTagCode(node->TagCode)) {
+    case TagCode::DefineShape:
       AddShape(device, placement, *static_cast<stDefineShape*>(record), depth, colour);
       break;
-    case 26:
+    case TagCode::PlaceObject2:
       PlaceObject(device, *static_cast<stPlaceObject2*>(record));
       break;
-    case 28:
+    case TagCode::RemoveObject2:
       RemoveObject(device, *static_cast<stRemoveObject2*>(record));
       break;
-    case 39:
+    case TagCode::DefineSprite:
       AddSprite(device, placement, *static_cast<stDefineSprite*>(record), depth, colour);
       break;
     default:

@@ -154,11 +154,11 @@ extern int g_numDisplayObjects;
 extern int g_numLiveDisplayObjects;
 // Limits that placements met while playing, since stSWFPlayer's last Load:
 // the command line warns about them once playing is done.
-struct stPlayLimits {
+struct PlayLimits {
   bool SpriteNesting = false;  // a sprite was not placed: kMaxSpriteNesting
   bool LiveObjects = false;    // a placement was not made: kMaxLiveDisplayObjects
 };
-extern stPlayLimits g_playLimits;
+extern PlayLimits g_playLimits;
 
 // The movie whose top-level list playback searches for characters.
 extern stSWFHeader* g_pCurrentMovie;

@@ -1,5 +1,5 @@
 // What PlaceObject2 and RemoveObject2 do at play time, and sprite instances.
-#include "jpeg/trace.h"
+#include "base/trace.h"
 #include "player/character_index.h"
 #include "player/display_object.h"
 #include "swf/records.h"
@@ -55,7 +55,15 @@ void stDisplayObject::PlaceObject(IDirect3DDevice8* device, const stPlaceObject2
     if (g_pCurrentMovie == nullptr) return;
     stTagNode* n = FindCharacter(g_pCurrentMovie->Tags, p.CharacterID);
     // Shapes and sprites become children; any other character places nothing.
-    if (n != nullptr && (n->TagCode == 2 || n->TagCode == 39)) ApplyTag(device, &m, n, p.Depth, &l);
+    if (n == nullptr) return;
+    switch (AsTagCode(n->TagCode)) {
+      case TagCode::DefineShape:
+      case TagCode::DefineSprite:
+        ApplyTag(device, &m, n, p.Depth, &l);
+        break;
+      default:
+        break;
+    }
     return;
   }
   if (!p.PlaceFlagHasCharacter && p.PlaceFlagMove) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/d3d8.h"
-#include "platform/d3dx_math.h"
+#include "device/d3d8.h"
+#include "device/d3dx_math.h"
 #include "player/texture_table.h"
 
 namespace {
@@ -57,19 +57,7 @@ void DrawPolygonOutline(IDirect3DDevice8* device, const stPoint2* points, int n)
 
 void DrawTexturedPolygon(IDirect3DDevice8* device, IDirect3DTexture8* texture,
                          const stPoint2* points, const stTexCoord* uv, int n, const stCXForm& cx) {
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
-  device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_SPECULAR);
-  device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_ADD);
-  device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-  device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR);
-  device->SetTextureStageState(2, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetBitmapFillStates(device);
 
   // texel x multipliers + addends. Composed addends can leave 0..255; they
   // are clamped here, once, rather than wrapped.

@@ -4,32 +4,15 @@
 // outline; afterwards the root timeline steps, at most once per 30 ms.
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "device/win_types.h"
 #include "player/display_object.h"
+#include "player/draw_states.h"
 #include "swf/container.h"
 
 class IDirect3DDevice8;
 class IDirect3DTexture8;
 
-// A line vertex (format XYZRHW | DIFFUSE, 20 bytes).
-struct stLineVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-};
-static_assert(sizeof(stLineVertex) == 20);
-
-// A textured vertex (format XYZRHW | DIFFUSE | SPECULAR | TEX1, 32 bytes).
-struct stTexturedVertex {
-  float x, y, z, rhw;
-  uint32_t diffuse;
-  uint32_t specular;
-  float u, v;
-};
-static_assert(sizeof(stTexturedVertex) == 32);
-
 inline constexpr uint32_t kOutlineColour = 0xFF00FFFF;
-inline constexpr uint32_t kLineVertexFormat = 0x44;
-inline constexpr uint32_t kTexturedVertexFormat = 0x1C4;
 // The timeline steps at most once per this many milliseconds.
 inline constexpr float kStepMilliseconds = 30.0f;
 

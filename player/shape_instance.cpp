@@ -1,7 +1,7 @@
 // Shape instances: a placed DefineShape becomes one flat polygon in pixels,
 // one point per style-change and edge record (curves end at their anchor),
 // with texture coordinates under bitmap fills.
-#include "jpeg/trace.h"
+#include "base/trace.h"
 #include "player/character_index.h"
 #include "player/display_object.h"
 #include "swf/bitmaps.h"
@@ -17,29 +17,10 @@ struct BitmapMapping {
   float sx = 0.0f, sy = 0.0f;         // the bitmap's size on the stage, pixels
 };
 
-bool IsBitmapNode(const stTagNode* node) {
-  return node != nullptr && node->Record != nullptr && node->Record->TagCode == node->TagCode &&
-         (node->TagCode == 21 || node->TagCode == 35);
-}
-
 void BitmapSize(const stTagNode* node, int& width, int& height) {
-  width = 0;
-  height = 0;
-  if (!IsBitmapNode(node)) return;
-  if (node->TagCode == 21) {
-    const auto* b = static_cast<const stDefineBitsJPEG2*>(node->Record);
-    width = b->Width;
-    height = b->Height;
-  } else {
-    const auto* b = static_cast<const stDefineBitsJPEG3*>(node->Record);
-    width = b->Width;
-    height = b->Height;
-  }
-}
-
-int BitmapCharacterId(const stTagNode* node) {
-  if (node->TagCode == 21) return static_cast<const stDefineBitsJPEG2*>(node->Record)->CharacterID;
-  return static_cast<const stDefineBitsJPEG3*>(node->Record)->CharacterID;
+  const BitmapRecord* b = AsBitmapRecord(node);
+  width = b ? b->Width : 0;
+  height = b ? b->Height : 0;
 }
 
 // The fill style a style-change record selects, or none. Fill 1 wins over
@@ -185,7 +166,10 @@ void stDisplayObject::AddShape(IDirect3DDevice8*, const stMatrix44& matrix,
     child->TexCoords[i] = uv[i];
   }
   child->NumPoints = count;
-  if (mapping.active) child->BitmapId = IsBitmapNode(mapping.bitmap) ? BitmapCharacterId(mapping.bitmap) : 0;
+  if (mapping.active) {
+    const BitmapRecord* bitmap = AsBitmapRecord(mapping.bitmap);
+    child->BitmapId = bitmap ? bitmap->CharacterID : 0;
+  }
   CopyCXForm(child->ColorTransform, cxform);
   child->Depth = depth;
   child->CharacterID = shape.CharacterID;

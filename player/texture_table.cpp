@@ -1,12 +1,13 @@
 #include "player/texture_table.h"
 
-#include "jpeg/trace.h"
-#include "platform/d3d8.h"
+#include "base/parallel.h"
+#include "base/threads.h"
+#include "base/trace.h"
+#include "device/d3d8.h"
 #include "platform/services.h"
 #include "player/display_object.h"
 #include "player/texture_target.h"
 #include "swf/bitmaps.h"
-#include "swf/parallel.h"
 
 #include <vector>
 
@@ -75,32 +76,26 @@ struct Bitmap {
   int id;
 };
 
-Bitmap BitmapOf(stTagNode& n) {
-  if (n.TagCode == 21) {
-    auto& b = static_cast<stDefineBitsJPEG2&>(*n.Record);
-    return {&b.Pixels, b.Width, b.Height, b.CharacterID};
-  }
-  auto& b = static_cast<stDefineBitsJPEG3&>(*n.Record);
-  return {&b.Pixels, b.Width, b.Height, b.CharacterID};
-}
+Bitmap BitmapOf(BitmapRecord& b) { return {&b.Pixels, b.Width, b.Height, b.CharacterID}; }
 
 }  // namespace
 
 bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags, PixelsAfterUpload after,
-                       stTextureTarget* made) {
+                       TextureTarget* made) {
   // Slots are handed out in list order first; then every slot makes its own
   // texture, on all cores (making a texture touches only its slot and the
   // device's texture allocation, which keeps no state).
   std::vector<Bitmap> bitmaps;
   bool complete = true;
   for (stTagNode* n = tags; n != nullptr; n = n->Next) {
-    if ((n->TagCode != 21 && n->TagCode != 35) || n->Record == nullptr) continue;
+    BitmapRecord* bitmap = AsBitmapRecord(n);
+    if (bitmap == nullptr) continue;
     if (g_numTextures + static_cast<int>(bitmaps.size()) >= kMaxTextures) {
       OutputDebugStringA(kArrayMaxSizeMessage);
       complete = false;
       break;
     }
-    bitmaps.push_back(BitmapOf(*n));
+    bitmaps.push_back(BitmapOf(*bitmap));
   }
   const int first = g_numTextures;
   g_numTextures += static_cast<int>(bitmaps.size());

@@ -8,7 +8,7 @@
 
 class IDirect3DDevice8;
 class IDirect3DTexture8;
-class stTextureTarget;
+class TextureTarget;
 
 inline constexpr int kTextureTableSize = 200;
 // Filling stops when this many slots are taken.
@@ -50,7 +50,7 @@ enum class PixelsAfterUpload { Release, Keep };
 // that texture; the others are made from their records' pixels.
 bool BuildTextureTable(IDirect3DDevice8* device, stTagNode* tags,
                        PixelsAfterUpload after = PixelsAfterUpload::Release,
-                       stTextureTarget* made = nullptr);
+                       TextureTarget* made = nullptr);
 // Frees the used slots and empties the table.
 void ClearTextureTable();
 // The texture of the first used slot with that id, or none.

@@ -1,21 +1,21 @@
 #include "player/texture_target.h"
 
-#include "platform/d3d8.h"
+#include "device/d3d8.h"
 #include "player/texture_table.h"
 
-stTextureTarget::stTextureTarget(IDirect3DDevice8* device) : device_(device) {
+TextureTarget::TextureTarget(IDirect3DDevice8* device) : device_(device) {
   const int free = device != nullptr ? kMaxTextures - g_numTextures : 0;
   textures_.assign(free > 0 ? static_cast<size_t>(free) : 0, nullptr);
   written_.assign(textures_.size(), 0);
 }
 
-stTextureTarget::~stTextureTarget() {
+TextureTarget::~TextureTarget() {
   for (IDirect3DTexture8* texture : textures_) {
     if (texture != nullptr) texture->Release();
   }
 }
 
-stJPEGTarget stTextureTarget::Acquire(int index, int width, int height) {
+stJPEGTarget TextureTarget::Acquire(int index, int width, int height) {
   if (index < 0 || static_cast<size_t>(index) >= textures_.size() || textures_[index] != nullptr)
     return {};
   IDirect3DTexture8* texture = nullptr;
@@ -41,14 +41,14 @@ stJPEGTarget stTextureTarget::Acquire(int index, int width, int height) {
   return {static_cast<uint32_t*>(locked.pBits), locked.Pitch, JPEGWordOrder::ARGB};
 }
 
-void stTextureTarget::Written(int index) {
+void TextureTarget::Written(int index) {
   if (index < 0 || static_cast<size_t>(index) >= textures_.size() || textures_[index] == nullptr)
     return;
   textures_[index]->UnlockRect(0);
   written_[index] = 1;
 }
 
-IDirect3DTexture8* stTextureTarget::Take(int index) {
+IDirect3DTexture8* TextureTarget::Take(int index) {
   if (index < 0 || static_cast<size_t>(index) >= textures_.size() || !written_[index])
     return nullptr;
   IDirect3DTexture8* texture = textures_[index];

@@ -10,14 +10,14 @@
 class IDirect3DDevice8;
 class IDirect3DTexture8;
 
-class stTextureTarget final : public stBitmapTarget {
+class TextureTarget final : public stBitmapTarget {
  public:
   // Takes as many bitmaps as the texture table has free slots now; with no
   // device it takes none.
-  explicit stTextureTarget(IDirect3DDevice8* device);
-  ~stTextureTarget() override;
-  stTextureTarget(const stTextureTarget&) = delete;
-  stTextureTarget& operator=(const stTextureTarget&) = delete;
+  explicit TextureTarget(IDirect3DDevice8* device);
+  ~TextureTarget() override;
+  TextureTarget(const TextureTarget&) = delete;
+  TextureTarget& operator=(const TextureTarget&) = delete;
 
   stJPEGTarget Acquire(int index, int width, int height) override;
   void Written(int index) override;

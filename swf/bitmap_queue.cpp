@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-stBitmapQueue::stBitmapQueue(int threads) : maxWorkers_(threads > 1 ? threads - 1 : 0) {}
+BitmapQueue::BitmapQueue(int threads) : maxWorkers_(threads > 1 ? threads - 1 : 0) {}
 
-stBitmapQueue::~stBitmapQueue() { Finish(); }
+BitmapQueue::~BitmapQueue() { Finish(); }
 
-void stBitmapQueue::Push(const stPendingBitmap& job) {
+void BitmapQueue::Push(const stPendingBitmap& job) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(job);
@@ -24,7 +24,7 @@ void stBitmapQueue::Push(const stPendingBitmap& job) {
   wake_.notify_one();
 }
 
-bool stBitmapQueue::RunOne(std::unique_lock<std::mutex>& lock) {
+bool BitmapQueue::RunOne(std::unique_lock<std::mutex>& lock) {
   if (jobs_.empty()) return false;
   const stPendingBitmap job = jobs_.front();
   jobs_.pop_front();
@@ -34,7 +34,7 @@ bool stBitmapQueue::RunOne(std::unique_lock<std::mutex>& lock) {
   return true;
 }
 
-void stBitmapQueue::Work() {
+void BitmapQueue::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
@@ -42,7 +42,7 @@ void stBitmapQueue::Work() {
   }
 }
 
-void stBitmapQueue::Finish() {
+void BitmapQueue::Finish() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     closing_ = true;

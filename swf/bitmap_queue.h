@@ -11,13 +11,13 @@
 
 #include "swf/bitmaps.h"
 
-class stBitmapQueue {
+class BitmapQueue {
  public:
   // Up to `threads` threads decode, the reading thread (in Finish) included.
-  explicit stBitmapQueue(int threads);
-  ~stBitmapQueue();
-  stBitmapQueue(const stBitmapQueue&) = delete;
-  stBitmapQueue& operator=(const stBitmapQueue&) = delete;
+  explicit BitmapQueue(int threads);
+  ~BitmapQueue();
+  BitmapQueue(const BitmapQueue&) = delete;
+  BitmapQueue& operator=(const BitmapQueue&) = delete;
 
   // The bitmap's record and bytes must stay as they are until Finish has
   // returned. Each job touches only its own record, so the order in which

@@ -15,12 +15,12 @@ namespace swf {
 // JPEGTables: the encoding tables every DefineBits of the movie shares.
 struct JPEGTables : stSWFBase {
   std::vector<uint8_t> JPEGData;  // as stored (may be empty)
-  JPEGTables() : stSWFBase(8) {}
+  JPEGTables() : stSWFBase(CodeOf(TagCode::JPEGTables)) {}
 };
 
 // DefineBits: the image's own JPEG data, decoded with the movie's tables.
 struct DefineBits : BitmapRecord {
-  DefineBits() : BitmapRecord(6) {}
+  DefineBits() : BitmapRecord(CodeOf(TagCode::DefineBits)) {}
 };
 
 // DefineBitsJPEG4: DefineBitsJPEG3 with a deblocking filter strength
@@ -28,7 +28,7 @@ struct DefineBits : BitmapRecord {
 struct DefineBitsJPEG4 : BitmapRecord {
   uint32_t AlphaDataOffset = 0;
   float DeblockParam = 0.0f;  // the 8.8 value
-  DefineBitsJPEG4() : BitmapRecord(90) {}
+  DefineBitsJPEG4() : BitmapRecord(CodeOf(TagCode::DefineBitsJPEG4)) {}
 };
 
 // BitmapFormat of the lossless bitmaps.

@@ -3,14 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <new>
-#include <thread>
 
+#include "base/trace.h"
 #include "jpeg/decoder.h"
-#include "jpeg/trace.h"
 #include "swf/bitmap_queue.h"
 #include "swf/limits.h"
 
@@ -113,8 +110,7 @@ void ApplyAlpha(const stJPEGTarget& memory, int width, int height, const uint8_t
 // pixels that cannot be allocated, leave the image empty. Without pixels
 // there is nothing to inflate an alpha plane for, so it cannot cost more
 // work than its image.
-template <typename Record>
-void DecodeInto(Record& record, const stPendingBitmap& job) {
+void DecodeInto(BitmapRecord& record, const stPendingBitmap& job) {
   // A decoding the target takes leaves the record without pixels.
   Destination d{job.Target, job.Index};
   int width = 0;
@@ -125,7 +121,8 @@ void DecodeInto(Record& record, const stPendingBitmap& job) {
     if (!d.inTarget) delete[] d.memory.base;
     return;
   }
-  if (job.Record->TagCode == 35) ApplyAlpha(d.memory, width, height, job.Alpha, job.AlphaLength);
+  if (AsTagCode(record.TagCode) == TagCode::DefineBitsJPEG3)
+    ApplyAlpha(d.memory, width, height, job.Alpha, job.AlphaLength);
   if (!d.inTarget) record.Pixels = d.memory.base;
   record.Width = width;
   record.Height = height;
@@ -141,8 +138,6 @@ void DecodeOrDefer(const stPendingBitmap& job, stReadContext* ctx) {
     DecodeBitmap(job);
   }
 }
-
-std::atomic<int> g_loadThreads{-1};
 
 }  // namespace
 
@@ -162,26 +157,7 @@ const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length) {
   return nullptr;
 }
 
-void SetLoadThreads(int threads) { g_loadThreads.store(std::max(threads, 0)); }
-
-int LoadThreads() {
-  int n = g_loadThreads.load();
-  if (n < 0) {
-    const char* env = std::getenv("SWFVIEW_THREADS");
-    n = env != nullptr ? std::max(std::atoi(env), 0) : 0;
-    g_loadThreads.store(n);
-  }
-  if (n == 0) n = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return n;
-}
-
-void DecodeBitmap(const stPendingBitmap& job) {
-  if (job.Record->TagCode == 21) {
-    DecodeInto(static_cast<stDefineBitsJPEG2&>(*job.Record), job);
-  } else {
-    DecodeInto(static_cast<stDefineBitsJPEG3&>(*job.Record), job);
-  }
-}
+void DecodeBitmap(const stPendingBitmap& job) { DecodeInto(*job.Record, job); }
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "swf/records.h"
 
 // What every bitmap character holds once decoded: its id, size and pixels.
-// Code that wants "a bitmap" asks for this base (IsBitmapRecord).
+// Code that wants "a bitmap" asks AsBitmapRecord for this base.
 struct BitmapRecord : stSWFBase {
   uint16_t CharacterID = 0;
   uint32_t* Pixels = nullptr;  // owned array of Width x Height, packed RRGGBBAA
@@ -24,13 +24,32 @@ struct BitmapRecord : stSWFBase {
 };
 
 struct stDefineBitsJPEG2 : BitmapRecord {
-  stDefineBitsJPEG2() : BitmapRecord(21) {}
+  stDefineBitsJPEG2() : BitmapRecord(CodeOf(TagCode::DefineBitsJPEG2)) {}
 };
 
 struct stDefineBitsJPEG3 : BitmapRecord {
   uint32_t AlphaDataOffset = 0;
-  stDefineBitsJPEG3() : BitmapRecord(35) {}
+  stDefineBitsJPEG3() : BitmapRecord(CodeOf(TagCode::DefineBitsJPEG3)) {}
 };
+
+// The bitmap a tag node holds, or null when it holds none: the node must be
+// a bitmap tag (DefineBitsJPEG2 or DefineBitsJPEG3) with a record of its own
+// kind. Every reader of bitmaps asks here, so that a new bitmap tag is one
+// more case in this switch.
+inline const BitmapRecord* AsBitmapRecord(const stTagNode* node) {
+  if (node == nullptr || node->Record == nullptr || node->Record->TagCode != node->TagCode)
+    return nullptr;
+  switch (AsTagCode(node->TagCode)) {
+    case TagCode::DefineBitsJPEG2:
+    case TagCode::DefineBitsJPEG3:
+      return static_cast<const BitmapRecord*>(node->Record);
+    default:
+      return nullptr;
+  }
+}
+inline BitmapRecord* AsBitmapRecord(stTagNode* node) {
+  return const_cast<BitmapRecord*>(AsBitmapRecord(static_cast<const stTagNode*>(node)));
+}
 
 // Read the tag and decode its image. With ctx.Queue set, the decoding is
 // handed to that queue instead (the body must then stay alive until the
@@ -64,7 +83,7 @@ class stBitmapTarget {
 
 // A bitmap whose JPEG stream (and alpha plane) waits to be decoded.
 struct stPendingBitmap {
-  stSWFBase* Record;  // a stDefineBitsJPEG2 or stDefineBitsJPEG3
+  BitmapRecord* Record;  // a stDefineBitsJPEG2 or stDefineBitsJPEG3
   const uint8_t* Jpeg;
   long long JpegLength;
   const uint8_t* Alpha;  // DefineBitsJPEG3 only
@@ -77,8 +96,3 @@ struct stPendingBitmap {
 // gets exactly the pixels that decoding it on the spot would give, on
 // whichever thread and in whichever order the bitmaps are decoded.
 void DecodeBitmap(const stPendingBitmap& job);
-
-// Threads for loading; 0 (the default) means one per core. The
-// SWFVIEW_THREADS environment variable sets it for a whole run.
-void SetLoadThreads(int threads);
-int LoadThreads();

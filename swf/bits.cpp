@@ -1,6 +1,6 @@
 #include "swf/bits.h"
 
-#include "jpeg/trace.h"
+#include "base/trace.h"
 
 int ReadBits(const uint8_t* data, const uint8_t* end, uint32_t& value, int count, int& bitOffset) {
   uint32_t v = 0;

@@ -12,7 +12,8 @@
 #include <new>
 #include <vector>
 
-#include "jpeg/trace.h"
+#include "base/threads.h"
+#include "base/trace.h"
 #include "swf/bitmap_queue.h"
 #include "swf/bitmaps.h"
 #include "swf/limits.h"
@@ -123,50 +124,50 @@ stTagNode* AppendTagNode(stTagNode** listHead) {
 void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
                    stReadContext& ctx, long long tagIndex) {
   const char* damage = nullptr;
-  switch (tagCode) {
-    case 2: {
+  switch (AsTagCode(tagCode)) {
+    case TagCode::DefineShape: {
       auto* r = new stDefineShape;
       node->Record = r;
       damage = ReadDefineShape(body, *r, length);
       break;
     }
-    case 9: {
+    case TagCode::SetBackgroundColor: {
       auto* r = new stBackGroundColour;
       node->Record = r;
       damage = ReadSetBackgroundColor(body, *r, length);
       break;
     }
-    case 21: {
+    case TagCode::DefineBitsJPEG2: {
       auto* r = new stDefineBitsJPEG2;
       node->Record = r;
       damage = ReadDefineBitsJPEG2(body, *r, length, &ctx);
       break;
     }
-    case 26: {
+    case TagCode::PlaceObject2: {
       auto* r = new stPlaceObject2;
       node->Record = r;
       damage = ReadPlaceObject2(body, *r, length);
       break;
     }
-    case 28: {
+    case TagCode::RemoveObject2: {
       auto* r = new stRemoveObject2;
       node->Record = r;
       damage = ReadRemoveObject2(body, *r, length);
       break;
     }
-    case 35: {
+    case TagCode::DefineBitsJPEG3: {
       auto* r = new stDefineBitsJPEG3;
       node->Record = r;
       damage = ReadDefineBitsJPEG3(body, *r, length, &ctx);
       break;
     }
-    case 39: {
+    case TagCode::DefineSprite: {
       auto* r = new stDefineSprite;
       node->Record = r;
       damage = ReadDefineSprite(body, *r, length, ctx);
       break;
     }
-    case 43: {
+    case TagCode::FrameLabel: {
       auto* r = new stFrameLabel;
       node->Record = r;
       damage = ReadFrameLabel(body, *r, length);
@@ -422,7 +423,7 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
   stLoadReport tagReport;
   bool headerRead = false;
   {
-    stBitmapQueue queue(LoadThreads());
+    BitmapQueue queue(LoadThreads());
     stReadContext ctx;
     ctx.Report = &tagReport;
     ctx.Queue = &queue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "swf/bits.h"
+#include "swf/tag_code.h"
 
 struct stSWFBase;
 
@@ -63,7 +64,7 @@ struct stLoadReport {
   void NoteLimit(const char* what);
 };
 
-class stBitmapQueue;
+class BitmapQueue;
 class stBitmapTarget;
 
 // Which records a movie is read into. Classic reads the tags the viewer was
@@ -80,7 +81,7 @@ struct stReadContext {
   stLoadReport* Report = nullptr;
   // When set, bitmap tags hand their JPEG decoding to this queue, which
   // decodes on other threads while reading goes on (see swf/bitmap_queue.h).
-  stBitmapQueue* Queue = nullptr;
+  BitmapQueue* Queue = nullptr;
   // When set, the top-level bitmaps are decoded into memory it gives (see
   // swf/bitmaps.h); TopLevelBitmaps counts them as they are read.
   stBitmapTarget* Target = nullptr;

@@ -20,7 +20,7 @@ struct PlaceObject : stSWFBase {
   stMatrix Matrix;
   int HasColorTransform = 0;
   stCXForm ColorTransform;
-  PlaceObject() : stSWFBase(4) {}
+  PlaceObject() : stSWFBase(CodeOf(TagCode::PlaceObject)) {}
 };
 
 // Blend modes of PlaceObject3 (0 and 1 are both normal).
@@ -81,7 +81,7 @@ struct PlaceObject3 : stSWFBase {
 struct RemoveObject : stSWFBase {
   uint16_t CharacterId = 0;
   uint16_t Depth = 0;
-  RemoveObject() : stSWFBase(5) {}
+  RemoveObject() : stSWFBase(CodeOf(TagCode::RemoveObject)) {}
 };
 
 }  // namespace swf

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "jpeg/trace.h"
+#include "base/trace.h"
 #include "swf/limits.h"
 
 int ReadName(const uint8_t* p, const uint8_t* end, char (&name)[32]) {

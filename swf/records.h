@@ -28,17 +28,17 @@ struct stBackGroundColour : stSWFBase {
     uint8_t Green = 0;
     uint8_t Blue = 0;
   } BackgroundColor;
-  stBackGroundColour() : stSWFBase(9) {}
+  stBackGroundColour() : stSWFBase(CodeOf(TagCode::SetBackgroundColor)) {}
 };
 
 struct stFrameLabel : stSWFBase {
   char Name[32] = {};  // at most 31 characters; longer labels are cut
-  stFrameLabel() : stSWFBase(43) {}
+  stFrameLabel() : stSWFBase(CodeOf(TagCode::FrameLabel)) {}
 };
 
 struct stRemoveObject2 : stSWFBase {
   int Depth = 0;
-  stRemoveObject2() : stSWFBase(28) {}
+  stRemoveObject2() : stSWFBase(CodeOf(TagCode::RemoveObject2)) {}
 };
 
 struct stPlaceObject2 : stSWFBase {
@@ -55,14 +55,14 @@ struct stPlaceObject2 : stSWFBase {
   stCXForm ColorTransform;  // the identity unless the tag carries one
   int Ratio = 0;
   char Name[32] = {};       // at most 31 characters; longer names are cut
-  stPlaceObject2() : stSWFBase(26) {}
+  stPlaceObject2() : stSWFBase(CodeOf(TagCode::PlaceObject2)) {}
 };
 
 struct stDefineSprite : stSWFBase {
   int CharacterID = 0;
   int FrameCount = 0;
   stTagNode* Tags = nullptr;  // the sprite's own list, owned
-  stDefineSprite() : stSWFBase(39) {}
+  stDefineSprite() : stSWFBase(CodeOf(TagCode::DefineSprite)) {}
   stDefineSprite(const stDefineSprite&) = delete;
   stDefineSprite& operator=(const stDefineSprite&) = delete;
   ~stDefineSprite() override { FreeTagList(Tags); }

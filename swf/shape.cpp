@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "jpeg/trace.h"
+#include "base/trace.h"
 
 stShape::~stShape() {
   while (ShapeRecords != nullptr) {

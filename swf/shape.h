@@ -122,7 +122,7 @@ struct stDefineShape : stSWFBase {
   uint16_t CharacterID = 0;
   stRect ShapeBounds;
   stShape Shapes;
-  stDefineShape() : stSWFBase(2) {}
+  stDefineShape() : stSWFBase(CodeOf(TagCode::DefineShape)) {}
 };
 
 // The readers work on [p, end) and never read past end. A shape whose body

@@ -85,9 +85,15 @@ class TagListWriter {
   TagListWriter& Raw(const Bytes& bytes);  // bytes as they stand (damaged tags)
   TagListWriter& ShowFrame();
   TagListWriter& End();
-  TagListWriter& Place(const stPlaceObject2& record) { return Tag(26, WritePlaceObject2(record)); }
-  TagListWriter& Remove(int depth) { return Tag(28, WriteRemoveObject2(depth)); }
-  TagListWriter& Shape(const stDefineShape& record) { return Tag(2, WriteDefineShape(record)); }
+  TagListWriter& Place(const stPlaceObject2& record) {
+    return Tag(CodeOf(TagCode::PlaceObject2), WritePlaceObject2(record));
+  }
+  TagListWriter& Remove(int depth) {
+    return Tag(CodeOf(TagCode::RemoveObject2), WriteRemoveObject2(depth));
+  }
+  TagListWriter& Shape(const stDefineShape& record) {
+    return Tag(CodeOf(TagCode::DefineShape), WriteDefineShape(record));
+  }
   TagListWriter& Sprite(int id, const TagListWriter& tags);
   int Frames() const { return frames_; }
   const Bytes& Data() const { return bytes_; }

@@ -1,4 +1,4 @@
-// Drawing speed of the software device, on every raster path this machine
+// Drawing speed of the software device, with every kernel set this machine
 // offers:
 //   fan/<path>/<kind>  one 1920 x 1080 textured, alpha-blended triangle fan
 //                      in the state bitmap fills use (texture x diffuse
@@ -28,21 +28,16 @@
 
 #include "app/player.h"
 #include "app/shell.h"
-#include "platform/d3d8.h"
-#include "platform/raster_path.h"
+#include "base/kernels.h"
+#include "device/d3d8.h"
+#include "device/window_link.h"
 #include "platform/services.h"
-#include "platform/window.h"
+#include "player/draw_states.h"
 #include "summary_reporter.h"
 #include "summary_table.h"
 
 namespace {
 
-struct Vertex {
-  float x, y, z, rhw;
-  D3DCOLOR diffuse, specular;
-  float u, v;
-};
-constexpr DWORD kVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 
 constexpr int kFanWidth = 1920;
 constexpr int kFanHeight = 1080;
@@ -50,25 +45,11 @@ constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 constexpr int kFrameSteps = 30;
 
-// The states DrawTexturedPolygon sets, with the blending the shell sets.
-void SetBitmapFillStates(IDirect3DDevice8* d) {
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+// The states DrawTexturedPolygon draws under, with the shell's blending.
+void SetFanStates(IDirect3DDevice8* d) {
+  SetMovieRenderStates(d);
   d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
-  d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_SPECULAR);
-  d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_ADD);
-  d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-  d->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR);
-  d->SetTextureStageState(2, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  SetBitmapFillStates(d);
 }
 
 enum class FanKind { kRotated, kOpaque };
@@ -93,17 +74,17 @@ RefPtr<IDirect3DTexture8> MakeBitmap(IDirect3DDevice8* device, FanKind kind) {
   return RefPtr<IDirect3DTexture8>(t);
 }
 
-void BenchFan(benchmark::State& state, RasterPath path, FanKind kind) {
-  if (!SetRasterPathForTesting(path)) {
+void BenchFan(benchmark::State& state, KernelSet path, FanKind kind) {
+  if (!SetKernelSet(path)) {
     state.SkipWithError("this processor does not offer the path");
     return;
   }
   auto device = CreateOffscreenDevice(kFanWidth, kFanHeight);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
   auto bitmap = MakeBitmap(device.get(), kind);
-  SetBitmapFillStates(device.get());
+  SetFanStates(device.get());
   device->SetTexture(0, bitmap.get());
-  device->SetVertexShader(kVertexFormat);
+  device->SetVertexShader(kTexturedVertexFormat);
   // Rotated by 0.3 radians and magnified about 1.7 times, or upright and
   // magnified 6 times across (4.5 down).
   const bool rotated = kind == FanKind::kRotated;
@@ -113,17 +94,19 @@ void BenchFan(benchmark::State& state, RasterPath path, FanKind kind) {
   const float s = rotated ? std::sin(0.3f) / 550.0f : 0.0f;
   const float cy = rotated ? c : 1.0f / kFanHeight;
   auto at = [&](float x, float y) {
-    return Vertex{x, y, 0, 1, diffuse, specular, 0.1f + x * c - y * s, 0.2f + x * s + y * cy};
+    return stTexturedVertex{x, y, 0, 1, diffuse, specular, 0.1f + x * c - y * s,
+                            0.2f + x * s + y * cy};
   };
-  const Vertex fan[4] = {at(0, 0), at(kFanWidth, 0), at(kFanWidth, kFanHeight), at(0, kFanHeight)};
+  const stTexturedVertex fan[4] = {at(0, 0), at(kFanWidth, 0), at(kFanWidth, kFanHeight),
+                                   at(0, kFanHeight)};
   for (auto _ : state) {
-    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(Vertex));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(stTexturedVertex));
     benchmark::ClobberMemory();
   }
   state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kFanWidth) * kFanHeight / 1e6,
                                                   benchmark::Counter::kIsIterationInvariantRate);
   device->SetTexture(0, nullptr);
-  SetRasterPathForTesting(BestRasterPath());
+  SetKernelSet(BestKernelSet());
 }
 
 // The showcase movie, loaded once through the player and stepped into its
@@ -134,10 +117,7 @@ class Showcase {
   explicit Showcase(const std::string& path)
       : device_(CreateOffscreenDevice(kFrameWidth, kFrameHeight)) {
     SetHeadlessClientSize(kFrameWidth, kFrameHeight);
-    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetMovieRenderStates(device_.get());
     g_hWnd = nullptr;
     g_pDevice = device_.get();
     ResetFrameTimer();
@@ -168,9 +148,9 @@ class Showcase {
   bool loaded_ = false;
 };
 
-void BenchFrame(benchmark::State& state, Showcase& showcase, RasterPath path,
+void BenchFrame(benchmark::State& state, Showcase& showcase, KernelSet path,
                 const std::vector<std::uint32_t>& plainFrame) {
-  if (!SetRasterPathForTesting(path)) {
+  if (!SetKernelSet(path)) {
     state.SkipWithError("this processor does not offer the path");
     return;
   }
@@ -182,16 +162,16 @@ void BenchFrame(benchmark::State& state, Showcase& showcase, RasterPath path,
       benchmark::ClobberMemory();
     }
   }
-  SetRasterPathForTesting(BestRasterPath());
+  SetKernelSet(BestKernelSet());
 }
 
 
 const char* KindName(FanKind kind) { return kind == FanKind::kRotated ? "rotated" : "opaque"; }
 
-std::string FanName(RasterPath path, FanKind kind) {
-  return std::string("fan/") + RasterPathName(path) + "/" + KindName(kind);
+std::string FanName(KernelSet path, FanKind kind) {
+  return std::string("fan/") + KernelSetName(path) + "/" + KindName(kind);
 }
-std::string FrameName(RasterPath path) { return std::string("frame/") + RasterPathName(path); }
+std::string FrameName(KernelSet path) { return std::string("frame/") + KernelSetName(path); }
 
 }  // namespace
 
@@ -213,9 +193,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
 
   SummaryTable table("render", "drawing speed of the software device (best repetition)");
-  std::string paths = "raster paths:";
-  for (RasterPath p : kAllRasterPaths) {
-    paths += std::string(" ") + RasterPathName(p) + (RasterPathAvailable(p) ? "" : " (not offered)");
+  std::string paths = "kernel sets:";
+  for (KernelSet p : kAllKernelSets) {
+    paths += std::string(" ") + KernelSetName(p) + (KernelSetAvailable(p) ? "" : " (not offered)");
   }
   table.Note(paths + "; each set against the plain path");
   table.Note("fan: " + std::to_string(kFanWidth) + " x " + std::to_string(kFanHeight) +
@@ -224,7 +204,7 @@ int main(int argc, char** argv) {
              " showcase frame, " + std::to_string(kFrameSteps) + " steps in");
 
   const FanKind kinds[] = {FanKind::kRotated, FanKind::kOpaque};
-  for (RasterPath path : kAllRasterPaths) {
+  for (KernelSet path : kAllKernelSets) {
     for (FanKind kind : kinds) {
       benchmark::RegisterBenchmark(FanName(path, kind).c_str(), [path,
                                                                  kind](benchmark::State& state) {
@@ -236,10 +216,10 @@ int main(int argc, char** argv) {
   Showcase showcase(movie);
   std::vector<std::uint32_t> plainFrame;
   if (showcase.Loaded()) {
-    SetRasterPathForTesting(RasterPath::kPlain);
+    SetKernelSet(KernelSet::Portable);
     plainFrame = showcase.Frame();
-    SetRasterPathForTesting(BestRasterPath());
-    for (RasterPath path : kAllRasterPaths) {
+    SetKernelSet(BestKernelSet());
+    for (KernelSet path : kAllKernelSets) {
       benchmark::RegisterBenchmark(FrameName(path).c_str(), [&showcase, path,
                                                              &plainFrame](benchmark::State& state) {
         BenchFrame(state, showcase, path, plainFrame);
@@ -252,29 +232,29 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  auto fanMpx = [&](RasterPath path, FanKind kind) {
+  auto fanMpx = [&](KernelSet path, FanKind kind) {
     const double seconds = reporter.Seconds(FanName(path, kind));
     return seconds > 0 ? kFanWidth * kFanHeight / 1e6 / seconds : 0.0;
   };
-  auto frameUs = [&](RasterPath path) { return reporter.Seconds(FrameName(path)) * 1e6; };
+  auto frameUs = [&](KernelSet path) { return reporter.Seconds(FrameName(path)) * 1e6; };
   // Speeds against the plain path's; larger is better either way.
-  auto row = [&](const std::string& measure, RasterPath path, double v, double plain, bool isTime,
+  auto row = [&](const std::string& measure, KernelSet path, double v, double plain, bool isTime,
                  const char* unit) {
-    auto& r = table.Add(measure + ", " + RasterPathName(path), SummaryTable::Value(v, unit));
-    if (path != RasterPath::kPlain && plain > 0 && v > 0) {
+    auto& r = table.Add(measure + ", " + KernelSetName(path), SummaryTable::Value(v, unit));
+    if (path != KernelSet::Portable && plain > 0 && v > 0) {
       r.Against("plain " + SummaryTable::Value(plain, unit), isTime ? plain / v : v / plain);
     }
   };
   for (FanKind kind : kinds) {
-    for (RasterPath path : kAllRasterPaths) {
-      if (!RasterPathAvailable(path)) continue;
-      row(std::string("fan ") + KindName(kind), path, fanMpx(path, kind), fanMpx(RasterPath::kPlain, kind),
+    for (KernelSet path : kAllKernelSets) {
+      if (!KernelSetAvailable(path)) continue;
+      row(std::string("fan ") + KindName(kind), path, fanMpx(path, kind), fanMpx(KernelSet::Portable, kind),
           false, "Mpx/s");
     }
   }
-  for (RasterPath path : kAllRasterPaths) {
-    if (!RasterPathAvailable(path)) continue;
-    row("frame", path, frameUs(path), frameUs(RasterPath::kPlain), true, "us");
+  for (KernelSet path : kAllKernelSets) {
+    if (!KernelSetAvailable(path)) continue;
+    row("frame", path, frameUs(path), frameUs(KernelSet::Portable), true, "us");
   }
   table.Print();
   benchmark::Shutdown();

@@ -13,7 +13,7 @@
 #include "app/player.h"
 #include "app/png_file.h"
 #include "app/shell.h"
-#include "platform/d3d8.h"
+#include "device/d3d8.h"
 #include "platform/services.h"
 #include "swf/writer.h"
 

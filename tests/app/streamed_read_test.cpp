@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/movie_json.h"
-#include "jpeg/trace.h"
+#include "base/threads.h"
+#include "base/trace.h"
 #include "swf/bitmaps.h"
 #include "swf/container.h"
 #include "swf/writer.h"

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "app/player.h"
+#include "device/device.h"
 #include "hostile_movies.h"
-#include "platform/device.h"
 #include "player/display_object.h"
 #include "swf/limits.h"
 

@@ -11,6 +11,8 @@
 #include "stream_builder.h"
 #include "trace_capture.h"
 
+using namespace jpegtest;
+
 namespace {
 int g_nothrowAllocations = 0;
 int g_failNothrowAllocation = -1;  // index of the one to fail, -1 for none

@@ -12,6 +12,8 @@
 #include "test_images.h"
 #include "trace_capture.h"
 
+using namespace jpegtest;
+
 namespace {
 
 std::array<uint8_t, 64> Filled(uint8_t value) {

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/kernels.h"
 #include "jpeg/decoder.h"
 #include "jpeg/fast_pixels.h"
 #include "stream_builder.h"
+
+namespace jpegtest {
 
 class StreamDecoder {
  public:
@@ -68,25 +71,15 @@ inline const char* PathName(Path path) {
   return "?";
 }
 
-inline JPEGKernels KernelsOf(Path path) {
+// The kernel set a path decodes with; the unnamed fast paths take the
+// fastest this processor has.
+inline KernelSet KernelsOf(Path path) {
   if (path == Path::FastSSE2 || path == Path::RGBASSE2 || path == Path::ARGBSSE2)
-    return JPEGKernels::SSE2;
+    return KernelSet::SSE2;
   if (path == Path::FastPortable || path == Path::RGBAPortable || path == Path::ARGBPortable)
-    return JPEGKernels::Portable;
-  return JPEGKernels::AVX2;
+    return KernelSet::Portable;
+  return BestKernelSet();
 }
-
-// Limits the kernels for its lifetime.
-class KernelLimit {
- public:
-  explicit KernelLimit(JPEGKernels limit) : was_(JPEGKernelLimit()) { SetJPEGKernelLimit(limit); }
-  ~KernelLimit() { SetJPEGKernelLimit(was_); }
-  KernelLimit(const KernelLimit&) = delete;
-  KernelLimit& operator=(const KernelLimit&) = delete;
-
- private:
-  JPEGKernels was_;
-};
 
 // An RGBA result whose words do not end in 0xFF comes back with result -1,
 // so that it matches no other.
@@ -153,7 +146,7 @@ inline Decoded DecodeARGB(const ExactBuffer& buffer) {
 
 inline Decoded Decode(const Bytes& bytes, Path path = Path::Fast) {
   const ExactBuffer buffer(bytes);
-  const KernelLimit kernels(KernelsOf(path));
+  const ScopedKernelSet kernels(KernelsOf(path));
   if (path == Path::RGBA || path == Path::RGBASSE2 || path == Path::RGBAPortable)
     return DecodeRGBA(buffer);
   if (path == Path::ARGB || path == Path::ARGBSSE2 || path == Path::ARGBPortable)
@@ -182,3 +175,5 @@ inline const char* FirstDisagreeingPath(const Bytes& bytes) {
     if (!SameDecoding(Decode(bytes, path), plain)) return PathName(path);
   return nullptr;
 }
+
+}  // namespace jpegtest

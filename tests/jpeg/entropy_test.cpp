@@ -8,6 +8,8 @@
 #include "jpeg/decoder.h"
 #include "stream_builder.h"
 
+using namespace jpegtest;
+
 namespace {
 
 // Bits written as a string of '0' and '1', padded with 1 bits.

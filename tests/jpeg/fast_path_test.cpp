@@ -14,21 +14,29 @@
 #include "stream_builder.h"
 #include "test_images.h"
 
+using namespace jpegtest;
+
 namespace {
 
-// Runs a test body with each kernel set as the limit (on a processor
-// without AVX2, the AVX2 run repeats the SSE2 one).
-class JpegKernels : public testing::TestWithParam<JPEGKernels> {
+// Runs a test body with each kernel set in use (a set this processor cannot
+// run is skipped).
+class JpegKernels : public testing::TestWithParam<KernelSet> {
  protected:
-  void SetUp() override { SetJPEGKernelLimit(GetParam()); }
-  void TearDown() override { SetJPEGKernelLimit(JPEGKernels::AVX2); }
+  void SetUp() override {
+    if (!SetKernelSet(GetParam()))
+      GTEST_SKIP() << KernelSetName(GetParam()) << " is not available here";
+  }
+  void TearDown() override { SetKernelSet(previous_); }
+
+ private:
+  KernelSet previous_ = ActiveKernelSet();
 };
 
-std::string KernelName(const testing::TestParamInfo<JPEGKernels>& info) {
+std::string KernelName(const testing::TestParamInfo<KernelSet>& info) {
   switch (info.param) {
-    case JPEGKernels::Portable: return "Portable";
-    case JPEGKernels::SSE2: return "SSE2";
-    case JPEGKernels::AVX2: return "AVX2";
+    case KernelSet::Portable: return "Portable";
+    case KernelSet::SSE2: return "SSE2";
+    case KernelSet::AVX2: return "AVX2";
   }
   return "Unknown";
 }
@@ -183,7 +191,7 @@ TEST_P(JpegKernels, ColourConversionMatchesForEveryYCbCrTriple) {
   // Reordering even one subtraction changes a few dozen of the 2^24
   // results, so nothing short of all of them will do. One line holds one
   // Y, one Cb and every Cr.
-  if (ActiveJPEGKernels() == JPEGKernels::Portable)
+  if (ActiveKernelSet() == KernelSet::Portable)
     GTEST_SKIP() << "the portable conversion is YCbCrToRGB itself";
   std::vector<unsigned char> luma(kLineStride), cb(kLineStride), cr(kLineStride);
   for (int i = 0; i < 256; ++i) cr[i] = static_cast<unsigned char>(i);
@@ -214,8 +222,7 @@ TEST_P(JpegKernels, WholeImagesMatchThePlainProcedure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, JpegKernels,
-                         testing::Values(JPEGKernels::Portable, JPEGKernels::SSE2,
-                                         JPEGKernels::AVX2),
+                         testing::ValuesIn(kAllKernelSets),
                          KernelName);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// libjpeg, used as a black box: the encoder that makes the fixtures and the
-// reference decoder that our pixels are compared with.
+// libjpeg (tools/jpeg_encode) in the test pictures' terms: the encoder that
+// makes the fixtures and the reference decoder our pixels are compared with.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -9,6 +9,8 @@
 #include "stream_builder.h"
 #include "trace_capture.h"
 
+using namespace jpegtest;
+
 namespace {
 
 // s[0] = 1, s[k] = sqrt(2) cos(k pi / 16), to the digits the decoder uses.

@@ -10,6 +10,8 @@
 #include "jpeg/decoder.h"
 #include "stream_builder.h"
 
+using namespace jpegtest;
+
 namespace {
 
 struct DCCase {

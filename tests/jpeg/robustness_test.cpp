@@ -13,6 +13,8 @@
 #include "stream_builder.h"
 #include "test_images.h"
 
+using namespace jpegtest;
+
 namespace {
 
 void ExpectPathsAgree(const Bytes& stream, const std::string& what) {

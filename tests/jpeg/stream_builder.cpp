@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpegtest {
+
 HuffDefinition StandardDCTable() {
   HuffDefinition huff;
   huff.counts = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -168,3 +170,5 @@ Bytes BaselineStream(int width, int height, int h, int v, const Bytes& scanData,
       .Raw(scanData);
   return builder.bytes();
 }
+
+}  // namespace jpegtest

@@ -1,11 +1,15 @@
 #pragma once
 // Builds small JPEG streams by hand: marker segments, Huffman tables and
 // entropy-coded blocks, for tests that need exact control over the bytes.
+// Its names live in jpegtest, apart from the movie writer's (swf/writer.h)
+// BitWriter and Bytes.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace jpegtest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -106,3 +110,5 @@ class ExactBuffer {
   std::unique_ptr<uint8_t[]> data_;
   int size_;
 };
+
+}  // namespace jpegtest

@@ -2,17 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "tools/jpeg_encode/jpeg_encode.h"
 
-struct Random {
-  uint32_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-};
+namespace {
 
 uint8_t Clamp(double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -20,7 +12,7 @@ uint8_t Clamp(double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 
 class ValueNoise {
  public:
   ValueNoise(int cell, uint32_t seed) : cell_(cell) {
-    Random random{seed};
+    SeededRandom random{seed};
     for (double& v : lattice_) v = (random.Next() & 0xFFFF) / 65535.0;
   }
   double At(int x, int y) const {
@@ -52,7 +44,7 @@ std::string ContentName(Content content) {
 
 RgbImage MakeImage(Content content, int width, int height) {
   RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
-  Random random{0x9E3779B9u ^ static_cast<uint32_t>(width * 7919 + height)};
+  SeededRandom random{0x9E3779B9u ^ static_cast<uint32_t>(width * 7919 + height)};
   const ValueNoise coarse(37, 1), medium(9, 2), fine(3, 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

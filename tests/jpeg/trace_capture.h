@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "jpeg/trace.h"
+#include "base/trace.h"
 
 class TraceCapture {
  public:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/window_link.h"
 #include "platform/window.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/d3d8.h"
+#include "device/d3d8.h"
 #include "platform/window.h"
 
 // In the sanitizer build: SDL's video drivers leave allocations behind in

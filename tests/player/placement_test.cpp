@@ -1,5 +1,5 @@
-// PlaceObject2 and RemoveObject2 at play time, sprite instances, colour
-// transform composition and character lookup.
+// PlaceObject2 and RemoveObject2 at play time, sprite instances and
+// character lookup.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,58 +8,6 @@
 #include "swf/bitmaps.h"
 
 namespace {
-
-struct ComposeCase {
-  const char* name;
-  float innerMult;
-  int innerAdd;
-  float outerMult;
-  int outerAdd;
-  float mult;
-  int add;
-};
-
-class ComposeChannels : public testing::TestWithParam<ComposeCase> {};
-
-stCXForm Uniform(float mult, int add) {
-  stCXForm x;
-  x.RedMultTerm = x.GreenMultTerm = x.BlueMultTerm = x.AlphaMultTerm = mult;
-  x.RedAddTerm = x.GreenAddTerm = x.BlueAddTerm = x.AlphaAddTerm = add;
-  return x;
-}
-
-TEST_P(ComposeChannels, MultipliesAndScalesTheInnerAddendTowardZero) {
-  const ComposeCase& c = GetParam();
-  const stCXForm inner = Uniform(c.innerMult, c.innerAdd);
-  const stCXForm outer = Uniform(c.outerMult, c.outerAdd);
-  stCXForm r;
-  inner.Compose(r, outer);
-  for (float m : {r.RedMultTerm, r.GreenMultTerm, r.BlueMultTerm, r.AlphaMultTerm}) {
-    EXPECT_EQ(m, c.mult);
-  }
-  for (int a : {r.RedAddTerm, r.GreenAddTerm, r.BlueAddTerm, r.AlphaAddTerm}) {
-    EXPECT_EQ(a, c.add);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ComposeChannels,
-    testing::Values(ComposeCase{"HalfOfHalf", 0.5f, 100, 0.5f, 20, 0.25f, 70},
-                    ComposeCase{"NegativeAddendCutTowardZero", 1.0f, -3, 0.5f, 0, 0.5f, -1},
-                    ComposeCase{"IdentityOuter", 0.75f, -9, 1.0f, 0, 0.75f, -9}),
-    [](const testing::TestParamInfo<ComposeCase>& info) { return info.param.name; });
-
-TEST(Compose, OrsTheFlagsAndClearsNbits) {
-  stCXForm inner, outer, r;
-  inner.HasMultTerms = 1;
-  inner.Nbits = 8;
-  outer.HasAddTerms = 1;
-  outer.Nbits = 5;
-  inner.Compose(r, outer);
-  EXPECT_EQ(r.HasMultTerms, 1);
-  EXPECT_EQ(r.HasAddTerms, 1);
-  EXPECT_EQ(r.Nbits, 0);
-}
 
 // A fixture that loads a movie of shapes 1 and 2, a sprite 10 and a bitmap
 // 7, followed by the tags a test adds, and plays its first frame.

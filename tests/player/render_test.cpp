@@ -9,8 +9,8 @@
 
 #include "app/player.h"
 #include "app/shell.h"
+#include "device/d3d8.h"
 #include "movie_helpers.h"
-#include "platform/d3d8.h"
 #include "platform/services.h"
 #include "player/texture_table.h"
 #include "swf/bitmaps.h"
@@ -45,9 +45,7 @@ class RenderTest : public ::testing::Test {
  protected:
   void Open(const MovieWriter& movie, int w = 800, int h = 600) {
     device_ = CreateOffscreenDevice(static_cast<UINT>(w), static_cast<UINT>(h));
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetMovieRenderStates(device_.get());
     SetHeadlessClientSize(w, h);
     g_hWnd = nullptr;
     file_ = std::make_unique<TempFile>(movie.Finish());

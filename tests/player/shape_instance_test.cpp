@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg/trace.h"
+#include "base/trace.h"
 #include "movie_helpers.h"
 #include "swf/bitmaps.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d8.h"
+#include "device/d3d8.h"
 #include "platform/services.h"
 #include "swf/bitmaps.h"
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/player.h"
-#include "jpeg/trace.h"
-#include "platform/d3d8.h"
+#include "base/threads.h"
+#include "base/trace.h"
+#include "device/d3d8.h"
 #include "platform/services.h"
 #include "player/texture_table.h"
 #include "swf/bitmaps.h"
@@ -80,13 +81,8 @@ struct Bitmap {
 std::vector<Bitmap> TopLevelBitmaps(const stTagNode* tags) {
   std::vector<Bitmap> out;
   for (const stTagNode* n = tags; n != nullptr; n = n->Next) {
-    if (n->TagCode == 21) {
-      const auto& r = RecordOf<stDefineBitsJPEG2>(n);
-      out.push_back({r.CharacterID, r.Width, r.Height, r.Pixels});
-    } else if (n->TagCode == 35) {
-      const auto& r = RecordOf<stDefineBitsJPEG3>(n);
-      out.push_back({r.CharacterID, r.Width, r.Height, r.Pixels});
-    }
+    if (const BitmapRecord* r = AsBitmapRecord(n))
+      out.push_back({r->CharacterID, r->Width, r->Height, r->Pixels});
   }
   return out;
 }
@@ -131,7 +127,8 @@ TEST(TexturesDecodedInPlace, HoldExactlyTheTexelsOfTheRecordsPixels) {
         }
         // The sprite's own bitmap has no texture and keeps its pixels.
         const stTagNode* spriteNode = player.movie->Tags;
-        while (spriteNode->TagCode != 39) spriteNode = spriteNode->Next;
+        while (AsTagCode(spriteNode->TagCode) != TagCode::DefineSprite)
+          spriteNode = spriteNode->Next;
         const auto& nested = RecordOf<stDefineBitsJPEG2>(RecordOf<stDefineSprite>(spriteNode).Tags);
         EXPECT_NE(nested.Pixels, nullptr);
       }

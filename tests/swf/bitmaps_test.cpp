@@ -4,8 +4,9 @@
 
 #include <vector>
 
+#include "base/threads.h"
+#include "base/trace.h"
 #include "jpeg/decoder.h"
-#include "jpeg/trace.h"
 #include "swf/container.h"
 #include "swf/writer.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
@@ -133,13 +134,8 @@ std::vector<std::vector<uint32_t>> LoadPixels(const Bytes& file) {
   ReadSWFMemory(file.data(), file.size(), h);
   std::vector<std::vector<uint32_t>> out;
   for (const stTagNode* n = h.Tags; n != nullptr; n = n->Next) {
-    if (n->TagCode == 21) {
-      const auto& r = static_cast<const stDefineBitsJPEG2&>(*n->Record);
-      out.emplace_back(r.Pixels, r.Pixels + static_cast<size_t>(r.Width) * r.Height);
-    } else if (n->TagCode == 35) {
-      const auto& r = static_cast<const stDefineBitsJPEG3&>(*n->Record);
-      out.emplace_back(r.Pixels, r.Pixels + static_cast<size_t>(r.Width) * r.Height);
-    }
+    if (const BitmapRecord* r = AsBitmapRecord(n))
+      out.emplace_back(r->Pixels, r->Pixels + static_cast<size_t>(r->Width) * r->Height);
   }
   return out;
 }

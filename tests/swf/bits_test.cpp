@@ -144,26 +144,56 @@ TEST(ReadCXFormWithAlpha, BothTermsWithClamping) {
   EXPECT_EQ(y.HasAddTerms, 0);
 }
 
-TEST(Compose, MultipliesAndScalesTheInnerAddendTowardZero) {
-  stCXForm c, p, r;
-  c.RedMultTerm = 0.5f;
-  c.RedAddTerm = 100;
-  c.HasMultTerms = 1;
-  p.RedMultTerm = 0.5f;
-  p.RedAddTerm = 20;
-  p.HasAddTerms = 1;
-  c.Compose(r, p);
-  EXPECT_FLOAT_EQ(r.RedMultTerm, 0.25f);
-  EXPECT_EQ(r.RedAddTerm, 70);
+struct ComposeCase {
+  const char* name;
+  float innerMult;
+  int innerAdd;
+  float outerMult;
+  int outerAdd;
+  float mult;
+  int add;
+};
+
+class ComposeChannels : public testing::TestWithParam<ComposeCase> {};
+
+stCXForm Uniform(float mult, int add) {
+  stCXForm x;
+  x.RedMultTerm = x.GreenMultTerm = x.BlueMultTerm = x.AlphaMultTerm = mult;
+  x.RedAddTerm = x.GreenAddTerm = x.BlueAddTerm = x.AlphaAddTerm = add;
+  return x;
+}
+
+TEST_P(ComposeChannels, MultipliesAndScalesTheInnerAddendTowardZero) {
+  const ComposeCase& c = GetParam();
+  const stCXForm inner = Uniform(c.innerMult, c.innerAdd);
+  const stCXForm outer = Uniform(c.outerMult, c.outerAdd);
+  stCXForm r;
+  inner.Compose(r, outer);
+  for (float m : {r.RedMultTerm, r.GreenMultTerm, r.BlueMultTerm, r.AlphaMultTerm}) {
+    EXPECT_EQ(m, c.mult);
+  }
+  for (int a : {r.RedAddTerm, r.GreenAddTerm, r.BlueAddTerm, r.AlphaAddTerm}) {
+    EXPECT_EQ(a, c.add);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ComposeChannels,
+    testing::Values(ComposeCase{"HalfOfHalf", 0.5f, 100, 0.5f, 20, 0.25f, 70},
+                    ComposeCase{"NegativeAddendCutTowardZero", 1.0f, -3, 0.5f, 0, 0.5f, -1},
+                    ComposeCase{"IdentityOuter", 0.75f, -9, 1.0f, 0, 0.75f, -9}),
+    [](const testing::TestParamInfo<ComposeCase>& info) { return info.param.name; });
+
+TEST(Compose, OrsTheFlagsAndClearsNbits) {
+  stCXForm inner, outer, r;
+  inner.HasMultTerms = 1;
+  inner.Nbits = 8;
+  outer.HasAddTerms = 1;
+  outer.Nbits = 5;
+  inner.Compose(r, outer);
   EXPECT_EQ(r.HasMultTerms, 1);
   EXPECT_EQ(r.HasAddTerms, 1);
   EXPECT_EQ(r.Nbits, 0);
-
-  stCXForm c2, p2, r2;
-  c2.GreenAddTerm = -3;
-  p2.GreenMultTerm = 0.5f;
-  c2.Compose(r2, p2);
-  EXPECT_EQ(r2.GreenAddTerm, -1) << "-1.5 is cut toward zero, not down";
 }
 
 TEST(Compose, ResultMayAliasAnOperand) {

@@ -11,30 +11,31 @@ namespace {
 // Re-writes a read list with the writer, tag by tag.
 void Rewrite(const stTagNode* head, TagListWriter& out) {
   for (const stTagNode* n = head; n != nullptr; n = n->Next) {
-    switch (n->TagCode) {
-      case 26:
+    switch (AsTagCode(n->TagCode)) {
+      case TagCode::PlaceObject2:
         out.Place(*static_cast<const stPlaceObject2*>(n->Record));
         break;
-      case 28:
+      case TagCode::RemoveObject2:
         out.Remove(static_cast<const stRemoveObject2*>(n->Record)->Depth);
         break;
-      case 2:
+      case TagCode::DefineShape:
         out.Shape(*static_cast<const stDefineShape*>(n->Record));
         break;
-      case 43:
-        out.Tag(43, WriteFrameLabel(static_cast<const stFrameLabel*>(n->Record)->Name));
+      case TagCode::FrameLabel:
+        out.Tag(n->TagCode, WriteFrameLabel(static_cast<const stFrameLabel*>(n->Record)->Name));
         break;
-      case 9: {
+      case TagCode::SetBackgroundColor: {
         const auto* bg = static_cast<const stBackGroundColour*>(n->Record);
-        out.Tag(9, WriteSetBackgroundColor(bg->BackgroundColor.Red, bg->BackgroundColor.Green,
-                                           bg->BackgroundColor.Blue));
+        out.Tag(n->TagCode, WriteSetBackgroundColor(bg->BackgroundColor.Red,
+                                                    bg->BackgroundColor.Green,
+                                                    bg->BackgroundColor.Blue));
         break;
       }
-      case 39: {
+      case TagCode::DefineSprite: {
         const auto* s = static_cast<const stDefineSprite*>(n->Record);
         TagListWriter inner;
         Rewrite(s->Tags, inner);
-        out.Tag(39, WriteDefineSprite(s->CharacterID, s->FrameCount, inner.Data()));
+        out.Tag(n->TagCode, WriteDefineSprite(s->CharacterID, s->FrameCount, inner.Data()));
         break;
       }
       default:

@@ -1,5 +1,8 @@
 #pragma once
-// Encodes RGB pictures as baseline JPEG with libjpeg.
+// libjpeg for the generators, tests and benchmarks (the viewer itself never
+// links it): encoding RGB pictures as baseline JPEG, decoding with libjpeg
+// as the reference, and the seeded random source their pictures are drawn
+// from.
 #include <cstdint>
 #include <vector>
 
@@ -9,3 +12,25 @@
 // of using the standard ones.
 std::vector<uint8_t> EncodeJPEG(const std::vector<uint8_t>& rgb, int width, int height,
                                 int quality, int h = 2, int v = 2, bool optimizedTables = false);
+
+// libjpeg's own decoding (integer inverse DCT, fancy upsampling), or its
+// float inverse DCT without fancy upsampling: the decoding ours is closest
+// to.
+enum class LibjpegMode { Default, FloatNoFancy };
+
+// Decodes into `rgb` (3 bytes a pixel, rows top to bottom) and, when asked,
+// the image's size. False when libjpeg cannot read the stream.
+bool DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, LibjpegMode mode,
+                       std::vector<uint8_t>& rgb, int* width = nullptr, int* height = nullptr);
+
+// xorshift32 from a seed: the same numbers on every machine, so that every
+// generated picture is the same everywhere. The seed must not be 0.
+struct SeededRandom {
+  uint32_t state;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
