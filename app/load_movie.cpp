@@ -49,8 +49,10 @@ void WarnAboutPlayLimits(const stPlayLimits& limits) {
   }
 }
 
-bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report) {
+bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report,
+                         ReadMode mode) {
   errno = 0;
+  (void)mode;  // FIXME until the full reader lands
   const int result = ReadSWFFile(path.c_str(), movie, &report);
   const int error = errno;
   if (!ExplainReadResult(path, result, error)) return false;

@@ -21,5 +21,7 @@ void WarnAboutPlayLimits(const stPlayLimits& limits);
 // on failure prints why and returns false.
 bool ProbeMovieFile(const std::string& path);
 
-// Reads the movie; on failure prints why and returns false.
-bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report);
+// Reads the movie (into the records `mode` chooses); on failure prints why
+// and returns false.
+bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report,
+                         ReadMode mode = ReadMode::Classic);
