@@ -13,6 +13,10 @@ struct ChildResult {
   long peakKiB = 0;     // its peak resident memory
 };
 
+// The peak counts the pages the child shares with this process until it
+// runs the program, so it measures the program only while this process is
+// much smaller than the program's peak.
+//
 // `outFd` becomes the child's standard output (the caller keeps its copy);
 // `whileRunning`, if any, runs in this process once the child has started.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, int outFd,
