@@ -17,6 +17,7 @@
 #include "swf/bitmaps.h"
 #include "swf/container.h"
 #include "swf/writer.h"
+#include "tests/app/dump_movies.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +140,23 @@ TEST_F(CliTest, DumpOptionsAreCheckedBeforeTheMovieIsRead) {
     EXPECT_EQ(r.code, c.code) << c.args[1] << " " << c.args[2] << "\n" << r.err;
     EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
   }
+}
+
+TEST_F(CliTest, RendererFullDumpsTheFullReadersRecords) {
+  const std::string movie = Write("full.swf", FullRecordsMovie());
+  const Result classic = RunCli({"--dump-json", movie});
+  const Result full = RunCli({"--dump-json", "--renderer", "full", movie});
+  ASSERT_EQ(classic.code, 0) << classic.err;
+  ASSERT_EQ(full.code, 0) << full.err;
+  const auto before = nlohmann::json::parse(classic.out)["Tags"];
+  const auto after = nlohmann::json::parse(full.out)["Tags"];
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_TRUE(before[5]["Record"].is_null()) << "DefineShape3 has no classic record";
+  EXPECT_EQ(after[5]["Record"]["ShapeId"], 30);
+  EXPECT_EQ(after[17], before[17]) << "SetBackgroundColor reads the same either way";
+  const Result text = RunCli({"--dump", "--renderer", "full", "--tags", "32", movie});
+  EXPECT_NE(text.out.find("Tags: 1 of 20\n  [5] DEFINESHAPE3"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("RecordType: \"CurvedEdgeRecord\""), std::string::npos);
 }
 
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {
