@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/cli.h"
+#include "app/load_movie.h"
 #include "app/png_file.h"
 #include "swf/bitmaps.h"
 #include "swf/container.h"
@@ -157,6 +158,18 @@ TEST_F(CliTest, RendererFullDumpsTheFullReadersRecords) {
   const Result text = RunCli({"--dump", "--renderer", "full", "--tags", "32", movie});
   EXPECT_NE(text.out.find("Tags: 1 of 20\n  [5] DEFINESHAPE3"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("RecordType: \"CurvedEdgeRecord\""), std::string::npos);
+}
+
+TEST_F(CliTest, LZMAMoviesLoadForCommandsInFullModeOnly) {
+  MovieWriter m;
+  m.Tags.Tag(43, WriteFrameLabel("zws")).ShowFrame().End();
+  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
+  EXPECT_TRUE(ProbeMovieFile(lzma, ReadMode::Full));
+  stSWFHeader movie;
+  stLoadReport report;
+  ASSERT_TRUE(LoadMovieForCommand(lzma, movie, report, ReadMode::Full));
+  ASSERT_NE(movie.Tags, nullptr);
+  EXPECT_STREQ(static_cast<const stFrameLabel*>(movie.Tags->Record)->Name, "zws");
 }
 
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {
