@@ -7,7 +7,7 @@
 // styles, straight (general, horizontal, vertical) and curved edges;
 // placements with names that are not UTF-8, ratios, colour transforms and
 // matrices with scale and rotation; JPEG2/3 bitmaps; labels holding quotes,
-// control characters and broken UTF-8; sprites nested three deep and an
+// control characters and broken UTF-8; a sprite inside a sprite and an
 // empty one; tags without records, a long header and a damaged tag last.
 Bytes EveryClassicRecordMovie(bool compressed);
 
