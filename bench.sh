@@ -4,8 +4,9 @@
 # their ratio, the target and whether it is met.
 #   jpeg    DecodeJPEG against libjpeg-turbo on a large photograph
 #   render  the software device's drawing speed (a 1920 x 1080 fan and a
-#           showcase frame, per raster path)
+#           showcase frame, per kernel set)
 #   load    a movie of 64 bitmaps to its first frame, scaling, memory
+#   dump    the dumps' MB/s on one core, and their peak memory
 # Every repetition is kept in build/release/bench/raw-<name>.txt (and
 # raw-<name>.json for those measured with Google Benchmark); the tables in
 # build/release/bench/summary.txt.

@@ -13,7 +13,7 @@ _swfview() {
     prev="${COMP_WORDS[COMP_CWORD - 2]}"
   fi
   local options="--help --version --dump --dump-json --extract --render --frames --size
-    --renderer --no-vsync --trace"
+    --renderer --tags --no-vsync --trace"
 
   COMPREPLY=()
   case "$prev" in
@@ -28,6 +28,11 @@ _swfview() {
       ;;
     --renderer)
       mapfile -t COMPREPLY < <(compgen -W "classic full" -- "$cur")
+      return 0
+      ;;
+    --tags)
+      # Tag codes: the shapes, bitmaps and placements most asked for.
+      mapfile -t COMPREPLY < <(compgen -W "1 2 4 5 6 20 21 22 26 28 32 35 36 39 70 83" -- "$cur")
       return 0
       ;;
     --size)

@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cli.h"
+#include "app/load_movie.h"
 #include "app/png_file.h"
 #include "swf/bitmaps.h"
 #include "swf/container.h"
 #include "swf/writer.h"
+#include "tests/app/dump_movies.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
@@ -27,17 +31,31 @@ struct Result {
   std::string err;
 };
 
+// Runs the command line in process. Its messages go through std::cout and
+// std::cerr; the dumps write standard output's descriptor, caught in a file.
 Result RunCli(std::vector<std::string> args) {
   args.insert(args.begin(), "swfview");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
+  std::fflush(stdout);
+  std::FILE* fdOut = std::tmpfile();
+  const int savedFd = dup(STDOUT_FILENO);
+  dup2(fileno(fdOut), STDOUT_FILENO);
   auto* oldOut = std::cout.rdbuf(out.rdbuf());
   auto* oldErr = std::cerr.rdbuf(err.rdbuf());
   const int code = RunSwfview(static_cast<int>(argv.size()), argv.data());
   std::cout.rdbuf(oldOut);
   std::cerr.rdbuf(oldErr);
-  return {code, out.str(), err.str()};
+  std::fflush(stdout);
+  dup2(savedFd, STDOUT_FILENO);
+  close(savedFd);
+  std::string written;
+  std::rewind(fdOut);
+  char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fdOut)) > 0;) written.append(chunk, n);
+  std::fclose(fdOut);
+  return {code, out.str() + written, err.str()};
 }
 
 class CliTest : public ::testing::Test {
@@ -66,6 +84,9 @@ TEST_F(CliTest, ExitCodesAndMessages) {
   MovieWriter m;
   m.Tags.ShowFrame().End();
   const std::string good = Write("good.swf", m.Finish());
+  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
+  const std::string lzmaMessage =
+      "swfview: '" + lzma + "' is an LZMA-compressed (ZWS) movie; it plays with --renderer full";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -76,6 +97,8 @@ TEST_F(CliTest, ExitCodesAndMessages) {
       {"missing file", {"--dump", (dir_ / "x.swf").string()}, 2,
        "swfview: cannot open '" + (dir_ / "x.swf").string() + "': No such file or directory"},
       {"not an SWF", {"--dump-json", notSwf}, 2, "swfview: '" + notSwf + "' is not an SWF movie"},
+      {"LZMA movie dumped", {"--dump", lzma}, 2, lzmaMessage},
+      {"LZMA movie rendered", {"--render", (dir_ / "frames").string(), lzma}, 2, lzmaMessage},
       {"unknown option", {"--bogus"}, 1, "Usage:"},
       {"two commands at once", {"--dump", "--dump-json", good}, 1, "Usage:"},
       {"help", {"--help"}, 0, ""},
@@ -88,6 +111,65 @@ TEST_F(CliTest, ExitCodesAndMessages) {
     EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.name << "\n" << r.err;
   }
   EXPECT_NE(RunCli({"--help"}).out.find("--dump-json"), std::string::npos);
+}
+
+TEST_F(CliTest, DumpOptionsAreCheckedBeforeTheMovieIsRead) {
+  MovieWriter m;
+  m.Tags.ShowFrame().End();
+  const std::string good = Write("good.swf", m.Finish());
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string errHas;
+  };
+  const Case cases[] = {
+      {{"--dump-json", "--tags", "1,26", good}, 0, ""},
+      {{"--dump", "--tags", "1", "--renderer", "full", good}, 0, ""},
+      {{"--dump-json", "--renderer", "classic", good}, 0, ""},
+      {{"--dump-json", "--tags", "1,x", good}, 1,
+       "swfview: --tags takes tag codes from 0 to 1023 separated by commas, not '1,x'"},
+      {{"--dump", "--tags", "1024", good}, 1, "not '1024'"},
+      {{"--dump", "--tags", "", good}, 1, "not ''"},
+      {{"--extract", (dir_ / "out").string(), "--tags", "1", good}, 1,
+       "swfview: --tags needs --dump or --dump-json"},
+      {{"--dump-json", "--renderer", "fancy", good}, 1,
+       "swfview: --renderer takes classic or full, not 'fancy'"},
+      {{"--dump-json", "--renderer", good}, 1, "--renderer takes classic or full, not '" + good + "'"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args[1] << " " << c.args[2] << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CliTest, RendererFullDumpsTheFullReadersRecords) {
+  const std::string movie = Write("full.swf", FullRecordsMovie());
+  const Result classic = RunCli({"--dump-json", movie});
+  const Result full = RunCli({"--dump-json", "--renderer", "full", movie});
+  ASSERT_EQ(classic.code, 0) << classic.err;
+  ASSERT_EQ(full.code, 0) << full.err;
+  const auto before = nlohmann::json::parse(classic.out)["Tags"];
+  const auto after = nlohmann::json::parse(full.out)["Tags"];
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_TRUE(before[5]["Record"].is_null()) << "DefineShape3 has no classic record";
+  EXPECT_EQ(after[5]["Record"]["ShapeId"], 30);
+  EXPECT_EQ(after[17], before[17]) << "SetBackgroundColor reads the same either way";
+  const Result text = RunCli({"--dump", "--renderer", "full", "--tags", "32", movie});
+  EXPECT_NE(text.out.find("Tags: 1 of 20\n  [5] DEFINESHAPE3"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("RecordType: \"CurvedEdgeRecord\""), std::string::npos);
+}
+
+TEST_F(CliTest, LZMAMoviesLoadForCommandsInFullModeOnly) {
+  MovieWriter m;
+  m.Tags.Tag(43, WriteFrameLabel("zws")).ShowFrame().End();
+  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
+  EXPECT_TRUE(ProbeMovieFile(lzma, ReadMode::Full));
+  stSWFHeader movie;
+  stLoadReport report;
+  ASSERT_TRUE(LoadMovieForCommand(lzma, movie, report, ReadMode::Full));
+  ASSERT_NE(movie.Tags, nullptr);
+  EXPECT_STREQ(static_cast<const stFrameLabel*>(movie.Tags->Record)->Name, "zws");
 }
 
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {
