@@ -27,6 +27,8 @@ void CellRasterizer::Reset(int width, int height) {
   sorted_.clear();
   mergeAt_ = kCellMergeThreshold;
   firstRow_ = endRow_ = 0;
+  minRow_ = height_;
+  maxRow_ = 0;
 }
 
 void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
@@ -44,8 +46,15 @@ int32_t CellRasterizer::FixX(double x) const {
 
 void CellRasterizer::AddLine(Point p0, Point p1) {
   if (right_ == 0 && left_ == 0) return;
-  if (!Finite(p0) || !Finite(p1)) return;
   const double h = height_, w = width_;
+  // Most lines lie wholly on the surface (this also fails for NaN).
+  if (p0.x >= 0 && p0.x <= w && p1.x >= 0 && p1.x <= w && p0.y >= 0 && p0.y <= h && p1.y >= 0 &&
+      p1.y <= h) {
+    LineFixed(static_cast<int32_t>(p0.x * kSubpixels + 0.5), static_cast<int32_t>(p0.y * kSubpixels + 0.5),
+              static_cast<int32_t>(p1.x * kSubpixels + 0.5), static_cast<int32_t>(p1.y * kSubpixels + 0.5));
+    return;
+  }
+  if (!Finite(p0) || !Finite(p1)) return;
   if ((p0.y <= 0 && p1.y <= 0) || (p0.y >= h && p1.y >= h) || p0.y == p1.y) return;
   if (p0.x >= w && p1.x >= w) return;
   // Clip to the rows, measuring from the original end points each time.
@@ -194,6 +203,8 @@ void CellRasterizer::FlushCell() {
   if ((curCover_ | curArea_) != 0 && curX_ >= 0 && curX_ < width_) {
     const uint64_t base = (uint64_t(uint32_t(curY_)) << 32) | (uint64_t(uint32_t(curX_)) << 16);
     const int32_t cover = static_cast<int32_t>(curCover_), area = static_cast<int32_t>(curArea_);
+    minRow_ = std::min(minRow_, curY_);
+    maxRow_ = std::max(maxRow_, curY_);
     if (right_ != 0) cells_.push_back({base | right_, cover, area});
     if (left_ != 0) {
       cells_.push_back({base | left_, static_cast<int32_t>(0u - curCover_),
@@ -227,23 +238,18 @@ void CellRasterizer::Merge() {
 
 void CellRasterizer::Finish() {
   FlushCell();
-  sorted_.clear();
   if (cells_.empty()) {
     firstRow_ = endRow_ = 0;
     return;
   }
-  int lo = height_, hi = 0;
-  for (const Cell& c : cells_) {
-    lo = std::min(lo, c.Y());
-    hi = std::max(hi, c.Y());
-  }
+  const int lo = minRow_, hi = maxRow_;
   firstRow_ = lo;
   endRow_ = hi + 1;
   const int rows = endRow_ - firstRow_;
   rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
   for (const Cell& c : cells_) ++rowStart_[c.Y() - lo + 1];
   for (int r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
-  sorted_.resize(cells_.size());
+  if (sorted_.size() < cells_.size()) sorted_.resize(cells_.size());
   {
     std::vector<uint32_t>& next = rowStart_;
     // Scatter with a moving cursor per row, then restore the starts.
@@ -252,9 +258,18 @@ void CellRasterizer::Finish() {
     next[0] = 0;
   }
   for (int r = 0; r < rows; ++r) {
-    auto b = sorted_.begin() + rowStart_[r], e = sorted_.begin() + rowStart_[r + 1];
-    if (e - b > 1) {
+    Cell* b = sorted_.data() + rowStart_[r];
+    Cell* e = sorted_.data() + rowStart_[r + 1];
+    constexpr std::ptrdiff_t kFew = 24;  // insertion sort below this many
+    if (e - b > kFew) {
       std::sort(b, e, [](const Cell& a, const Cell& c) { return a.key < c.key; });
+    } else {
+      for (Cell* p = b + 1; p < e; ++p) {
+        const Cell v = *p;
+        Cell* q = p;
+        for (; q > b && q[-1].key > v.key; --q) *q = q[-1];
+        *q = v;
+      }
     }
   }
   cells_.clear();

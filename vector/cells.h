@@ -61,6 +61,7 @@ class CellRasterizer {
   std::vector<Point> flat_;
   std::size_t mergeAt_ = 0;
   int firstRow_ = 0, endRow_ = 0;
+  int minRow_ = 0, maxRow_ = 0;  // of the cells so far
 };
 
 }  // namespace vec
