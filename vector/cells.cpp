@@ -24,11 +24,32 @@ void CellRasterizer::Reset(int width, int height) {
   curX_ = curY_ = -1;
   curCover_ = curArea_ = 0;
   cells_.clear();
-  sorted_.clear();
   mergeAt_ = kCellMergeThreshold;
   firstRow_ = endRow_ = 0;
   minRow_ = height_;
   maxRow_ = 0;
+  dense_ = false;
+}
+
+void CellRasterizer::SetDenseBox(int x0, int y0, int x1, int y1) {
+  x0 = std::clamp(x0, 0, width_ - 1);
+  x1 = std::clamp(x1, 0, width_ - 1);
+  y0 = std::clamp(y0, 0, height_ - 1);
+  y1 = std::clamp(y1, 0, height_ - 1);
+  if (width_ == 0 || height_ == 0 || x1 < x0 || y1 < y0) return;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (w * h > kMaxDenseCells) return;
+  if (denseCover_.empty()) {
+    denseCover_.assign(kMaxDenseCells, 0);
+    denseArea_.assign(kMaxDenseCells, 0);
+  }
+  dense_ = true;
+  denseFrom_.assign(static_cast<std::size_t>(h), w);
+  denseTo_.assign(static_cast<std::size_t>(h), 0);
+  denseX_ = x0;
+  denseY_ = y0;
+  denseW_ = w;
+  denseH_ = h;
 }
 
 void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
@@ -37,6 +58,7 @@ void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
   FlushCell();
   right_ = right;
   left_ = left;
+  denseSign_ = right != 0 ? 1u : ~0u;
 }
 
 int32_t CellRasterizer::FixX(double x) const {
@@ -188,6 +210,17 @@ void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, 
 }
 
 void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
+  if (dense_) {
+    const unsigned bx = static_cast<unsigned>(ex - denseX_), by = static_cast<unsigned>(ey - denseY_);
+    if (bx < static_cast<unsigned>(denseW_) && by < static_cast<unsigned>(denseH_)) {
+      const std::size_t i = by * static_cast<std::size_t>(denseW_) + bx;
+      denseCover_[i] += static_cast<uint32_t>(cover) * denseSign_;
+      denseArea_[i] += static_cast<uint32_t>(area) * denseSign_;
+      denseFrom_[by] = std::min(denseFrom_[by], static_cast<int>(bx));
+      denseTo_[by] = std::max(denseTo_[by], static_cast<int>(bx) + 1);
+      return;
+    }
+  }
   if (ex != curX_ || ey != curY_) {
     FlushCell();
     curX_ = ex;
@@ -236,8 +269,46 @@ void CellRasterizer::Merge() {
   mergeAt_ = std::max(kCellMergeThreshold, out * 2);
 }
 
+// Reads the grid out as rows of cells (already in order of x); true when
+// that is all there is. Cells outside the grid join the list instead, and
+// the grid's cells are added to it for the usual sort.
+bool CellRasterizer::FinishDense() {
+  dense_ = false;
+  const bool alone = cells_.empty();
+  if (alone) {
+    firstRow_ = denseY_;
+    endRow_ = denseY_ + denseH_;
+    rowStart_.assign(static_cast<std::size_t>(denseH_) + 1, 0);
+    const std::size_t most = static_cast<std::size_t>(denseW_) * denseH_;
+    if (sorted_.size() < most) sorted_.resize(most);
+  }
+  std::size_t k = 0;
+  for (int by = 0; by < denseH_; ++by) {
+    if (alone) rowStart_[by] = static_cast<uint32_t>(k);
+    const uint64_t rowKey = uint64_t(uint32_t(denseY_ + by)) << 32;
+    uint32_t* cover = denseCover_.data() + static_cast<std::size_t>(by) * denseW_;
+    uint32_t* area = denseArea_.data() + static_cast<std::size_t>(by) * denseW_;
+    for (int bx = denseFrom_[by]; bx < denseTo_[by]; ++bx) {
+      if ((cover[bx] | area[bx]) == 0) continue;
+      const Cell cell{rowKey | (uint64_t(uint32_t(denseX_ + bx)) << 16) | 1u,
+                      static_cast<int32_t>(cover[bx]), static_cast<int32_t>(area[bx])};
+      if (alone) {
+        sorted_[k++] = cell;
+      } else {
+        cells_.push_back(cell);
+        minRow_ = std::min(minRow_, denseY_ + by);
+        maxRow_ = std::max(maxRow_, denseY_ + by);
+      }
+      cover[bx] = area[bx] = 0;
+    }
+  }
+  if (alone) rowStart_[denseH_] = static_cast<uint32_t>(k);
+  return alone;
+}
+
 void CellRasterizer::Finish() {
   FlushCell();
+  if (dense_ && FinishDense()) return;
   if (cells_.empty()) {
     firstRow_ = endRow_ = 0;
     return;
