@@ -3,6 +3,7 @@
 // its winding, and a cell's area corrects its own pixel. The results go to
 // a sink as runs of one fill (a coverage per pixel, or one coverage for the
 // whole run) and as pixels or runs that several fills share.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,12 +31,17 @@ inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
 
 // Runs of one coverage at least this long go to the sink on their own;
 // shorter ones join the run of coverages around them.
-inline constexpr int kLongRun = 16;
+inline constexpr int kLongRun = 64;
 
 struct FillCoverage {
   uint16_t fill;
   uint8_t cover;
 };
+
+// Coverage arrays handed to a sink are followed by this many zeros, so
+// that a run may be widened to whole blocks of pixels (which it leaves as
+// they are).
+inline constexpr int kRunPadding = 8;
 
 // A sink has:
 //   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
@@ -86,14 +92,17 @@ inline void RowSweeper::Start(int fills, int width) {
   stamp_.assign(static_cast<std::size_t>(fills) + 1, ~0u);
   isActive_.assign(static_cast<std::size_t>(fills) + 1, 0);
   active_.clear();
-  runCover_.resize(static_cast<std::size_t>(width) + 1);
+  runCover_.resize(static_cast<std::size_t>(width) + 1 + kRunPadding);
   width_ = width;
   runLength_ = 0;
 }
 
 template <class Sink>
 void RowSweeper::FlushRun(int y, Sink& sink) {
-  if (runLength_ > 0) sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  if (runLength_ > 0) {
+    std::fill_n(runCover_.begin() + runLength_, kRunPadding, uint8_t{0});
+    sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  }
   runLength_ = 0;
 }
 
