@@ -99,6 +99,7 @@ inline void RowSweeper::Start(int fills, int width) {
 
 template <class Sink>
 void RowSweeper::FlushRun(int y, Sink& sink) {
+  while (runLength_ > 0 && runCover_[static_cast<std::size_t>(runLength_ - 1)] == 0) --runLength_;
   if (runLength_ > 0) {
     std::fill_n(runCover_.begin() + runLength_, kRunPadding, uint8_t{0});
     sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
@@ -207,18 +208,22 @@ void RowSweeper::SweepRowOneFill(int y, std::span<const Cell> cells, FillRule ru
     }
     const uint32_t c = CoverageOf((running + cover) * two - area, rule);
     running += cover;
-    if (c == 0) {
-      FlushRun(y, sink);
-    } else {
+    // Pixels of no coverage between covered ones stay in the run when the
+    // gap is short: one longer call costs less than two.
+    if (c != 0 || runLength_ > 0) {
       if (runLength_ > 0 && x != runX_ + runLength_) FlushRun(y, sink);
-      Append(x, 1, static_cast<uint8_t>(c));
+      if (c != 0 || runLength_ > 0) Append(x, 1, static_cast<uint8_t>(c));
     }
     const int next = i < n ? cells[i].X() : width_;
     if (next > x + 1) {
       const uint32_t inside = CoverageOf(running * two, rule);
       const int length = next - x - 1;
       if (inside == 0) {
-        FlushRun(y, sink);
+        if (length < kLongRun && runLength_ > 0) {
+          Append(x + 1, length, 0);
+        } else {
+          FlushRun(y, sink);
+        }
       } else if (length >= kLongRun) {
         FlushRun(y, sink);
         sink.Run(y, 1, x + 1, length, nullptr, static_cast<uint8_t>(inside));
