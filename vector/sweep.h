@@ -54,6 +54,10 @@ class RowSweeper {
 
   template <class Sink>
   void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
+  // A row of a grid of fill 1 (CellRasterizer::DenseRow): every pixel the
+  // row touches in turn, and the cover left at its end for the rest.
+  template <class Sink>
+  void SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule, Sink& sink);
   // The same for cells that all have fill 1, with less bookkeeping.
   template <class Sink>
   void SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
@@ -191,6 +195,33 @@ void RowSweeper::SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sin
     isActive_[f] = 0;
   }
   active_.clear();
+}
+
+template <class Sink>
+void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule,
+                               Sink& sink) {
+  constexpr uint32_t two = 2u * kSubpixels;
+  if (row.to <= row.from) return;
+  uint32_t running = 0;
+  runX_ = row.x + row.from;
+  runFill_ = 1;
+  uint8_t* out = runCover_.data();
+  for (int bx = row.from; bx < row.to; ++bx) {
+    running += row.cover[bx];
+    out[bx - row.from] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+  }
+  runLength_ = row.to - row.from;
+  const int end = row.x + row.to;
+  const uint32_t rest = CoverageOf(running * two, rule);
+  if (rest != 0 && end < width_) {
+    if (width_ - end >= kLongRun) {
+      FlushRun(y, sink);
+      sink.Run(y, 1, end, width_ - end, nullptr, static_cast<uint8_t>(rest));
+      return;
+    }
+    Append(end, width_ - end, static_cast<uint8_t>(rest));
+  }
+  FlushRun(y, sink);
 }
 
 template <class Sink>
