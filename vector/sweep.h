@@ -46,6 +46,7 @@ inline constexpr int kRunPadding = 8;
 // A sink has:
 //   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
 //   void Shared(int y, int x, int n, std::span<const FillCoverage> fills);
+//   void Prefetch(int y, int x0, int x1);  // pixels x0..x1 of row y come soon
 // Run's cover is null when the whole run has coverage `constant`.
 class RowSweeper {
  public:
@@ -58,7 +59,7 @@ class RowSweeper {
   // row touches in turn, and the cover left at its end for the rest.
   template <class Sink>
   void SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule, Sink& sink);
-  // The same for cells that all have fill 1, with less bookkeeping.
+  // SweepRow for cells that all have fill 1, with less bookkeeping.
   template <class Sink>
   void SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
 
