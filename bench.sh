@@ -6,6 +6,7 @@
 #   render  the software device's drawing speed (a 1920 x 1080 fan and a
 #           showcase frame, per kernel set)
 #   load    a movie of 64 bitmaps to its first frame, scaling, memory
+#   vector  the vector renderer against cairo on four 1920 x 1080 scenes
 #   dump    the dumps' MB/s on one core, and their peak memory
 # Every repetition is kept in build/release/bench/raw-<name>.txt (and
 # raw-<name>.json for those measured with Google Benchmark); the tables in
