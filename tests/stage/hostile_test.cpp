@@ -11,6 +11,7 @@
 #include "stage/limits.h"
 #include "stage/player.h"
 #include "stage/render.h"
+#include "swf/place_records.h"
 
 namespace stage_test {
 namespace {
@@ -36,6 +37,14 @@ int MaskNesting(const stage::Frame& f) {
     if (item.op == stage::FrameItem::Op::EndMask) --open;
   }
   return deepest;
+}
+
+// Clip layers and blend layers: each costs a surface-sized buffer to draw.
+int Offscreens(const stage::Frame& f) {
+  int n = 0;
+  for (const stage::FrameItem& item : f.items)
+    n += item.op == stage::FrameItem::Op::BeginMask || item.op == stage::FrameItem::Op::BeginLayer;
+  return n;
 }
 
 std::shared_ptr<const stage::Movie> NestedSprites(int levels) {
@@ -83,6 +92,22 @@ std::shared_ptr<const stage::Movie> NestedMasks(int count) {
   return MakeMovie(std::move(t));
 }
 
+// Pairs of a clip layer and the shape it masks, then blend objects.
+std::shared_ptr<const stage::Movie> ManyOffscreens(int count) {
+  Tags t;
+  t.Rect(1, 0, 0, 2000, 2000, kRed);
+  for (int i = 0; i < count; ++i) {
+    const int depth = 1 + 2 * i;
+    if (i % 2)
+      t.PlaceObject(Place().Depth(depth).Char(1).Blend(swf::kBlendDifference));
+    else
+      t.PlaceObject(Place().Depth(depth).Char(1).Clip(depth + 1));
+    t.PlaceObject(Place().Depth(depth + 1).Char(1));
+  }
+  t.ShowFrame();
+  return MakeMovie(std::move(t));
+}
+
 std::shared_ptr<const stage::Movie> UndefinedCharacters() {
   Tags t;
   t.BitmapRect(1, 0, 0, 2000, 2000, 77, 0x40, Translate(0, 0));  // no bitmap 77
@@ -122,6 +147,7 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
       {"a sprite placing itself twice", SelfPlacingSprite, 4},
       {"100k placements", [] { return ManyPlacements(100000); }, 5},
       {"clip layers nested 5000 deep", [] { return NestedMasks(5000); }, 2},
+      {"30000 clip layers and blend layers side by side", [] { return ManyOffscreens(30000); }, 1},
       {"undefined characters", UndefinedCharacters, 2},
       {"style indices past the tables", StylesPastTheTables, 1},
   };
@@ -136,12 +162,13 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
     }
     const stage::Frame frame = p.Draw();
     EXPECT_LE(MaskNesting(frame), stage::kMaxMaskNesting) << c.name;
+    EXPECT_LE(Offscreens(frame), stage::kMaxOffscreensPerFrame) << c.name;
     const vec::Surface s = stage::RenderShowAll(frame, 32, 32);
     EXPECT_EQ(s.Width(), 32);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 30.0) << c.name;
-    std::printf("%-32s %6.3f s, %zu objects, %zu items\n", c.name, seconds, p.LiveObjects(),
+    std::printf("%-48s %6.3f s, %zu objects, %zu items\n", c.name, seconds, p.LiveObjects(),
                 frame.items.size());
   }
 }
