@@ -108,6 +108,37 @@ std::shared_ptr<const stage::Movie> ManyOffscreens(int count) {
   return MakeMovie(std::move(t));
 }
 
+// Matrices that collapse shapes and paints to nothing or blow them up to the
+// edge of what the fields hold.
+std::shared_ptr<const stage::Movie> DegenerateMatrices() {
+  Tags t;
+  t.Bitmap(5, 2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}, true);
+  t.BitmapRect(1, -30000, -30000, 30000, 30000, 5, 0x40, ScaleTranslate(0.0f, 0.0f, 0, 0));
+  t.BitmapRect(2, 0, 0, 2000, 2000, 5, 0x41, ScaleTranslate(32767.0f, -32767.0f, 1 << 30, 0));
+  auto gradient = RectShape(3, 0, 0, 2000, 2000, kRed);
+  swf::FillStyle& g = gradient->Shapes.FillStyles[0];
+  g.FillStyleType = swf::kFillFocalRadialGradient;
+  g.Gradient.FocalPoint = 5.0f;
+  g.Gradient.GradientRecords = {{0, kRed}, {255, kBlue}};
+  g.GradientMatrix = ScaleTranslate(0.0f, 0.0f, 0, 0);
+  t.Shape(std::move(gradient));
+  auto wide = std::make_unique<swf::DefineShape>(22);  // lines as wide as the field holds
+  wide->ShapeId = 4;
+  swf::LineStyle line;
+  line.Width = 65535;
+  wide->Shapes.LineStyles = {line};
+  AddPolygon(wide->Shapes, {{0, 0}, {1, 0}, {1, 1}, {-30000, 30000}}, 0, 0, 1);
+  t.Shape(std::move(wide));
+  t.PlaceObject(Place().Depth(6).Char(4).Matrix(ScaleTranslate(32767.0f, 32767.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(7).Char(4).Matrix(ScaleTranslate(0.0f, 32767.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(1).Char(1).Matrix(ScaleTranslate(32767.0f, 32767.0f, -(1 << 30), 1 << 30)));
+  t.PlaceObject(Place().Depth(2).Char(2).Matrix(ScaleTranslate(0.0f, 0.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(3).Char(3).Matrix(ScaleTranslate(-32767.0f, 1e-4f, 0, 0)));
+  t.PlaceObject(Place().Depth(4).Char(2).Clip(10).Matrix(ScaleTranslate(32767.0f, 32767.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(5).Char(3)).ShowFrame();
+  return MakeMovie(std::move(t));
+}
+
 std::shared_ptr<const stage::Movie> UndefinedCharacters() {
   Tags t;
   t.BitmapRect(1, 0, 0, 2000, 2000, 77, 0x40, Translate(0, 0));  // no bitmap 77
@@ -148,6 +179,7 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
       {"100k placements", [] { return ManyPlacements(100000); }, 5},
       {"clip layers nested 5000 deep", [] { return NestedMasks(5000); }, 2},
       {"30000 clip layers and blend layers side by side", [] { return ManyOffscreens(30000); }, 1},
+      {"degenerate and huge matrices", DegenerateMatrices, 1},
       {"undefined characters", UndefinedCharacters, 2},
       {"style indices past the tables", StylesPastTheTables, 1},
   };
