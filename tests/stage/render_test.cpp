@@ -247,6 +247,38 @@ TEST(Render, LinesScaleWithTheMatrixUnlessTheyDoNotScale) {
   }
 }
 
+TEST(Render, GradientFillsAndLinesPaintedByAFill) {
+  // A linear gradient from red at the stage's left edge to blue at its right.
+  swf::FillStyle gradient;
+  gradient.FillStyleType = swf::kFillLinearGradient;
+  gradient.GradientMatrix = ScaleTranslate(2000.0f / 32768.0f, 2000.0f / 32768.0f, 1000, 1000);
+  gradient.Gradient.GradientRecords = {{0, kRed}, {255, kBlue}};
+  auto fill = RectShape(1, 0, 0, 2000, 1000, kBlack);
+  fill->Shapes.FillStyles[0] = gradient;
+  // The same gradient as the paint of a wide line along the bottom half.
+  auto lined = std::make_unique<swf::DefineShape>(83);
+  lined->ShapeId = 2;
+  swf::LineStyle line;
+  line.Width = 400;
+  line.StartCapStyle = line.EndCapStyle = swf::kCapNone;
+  line.HasFillFlag = 1;
+  line.FillType = gradient;
+  lined->Shapes.LineStyles = {line};
+  AddPolygon(lined->Shapes, {{0, 1500}, {2000, 1500}}, 0, 0, 1);
+  lined->Shapes.ShapeRecords.erase(lined->Shapes.ShapeRecords.end() - 2);
+  Tags t;
+  t.Shape(std::move(fill)).Shape(std::move(lined));
+  t.PlaceObject(Place().Depth(1).Char(1)).PlaceObject(Place().Depth(2).Char(2)).ShowFrame();
+  Player p(MakeMovie(std::move(t)));
+  const vec::Surface s = RenderAfter(p, 1);
+  for (int y : {25, 75}) {
+    ExpectNear(At(s, 1, y), {253, 0, 2}, "left", 3);
+    ExpectNear(At(s, 50, y), {126, 0, 129}, "middle", 3);
+    ExpectNear(At(s, 98, y), {2, 0, 253}, "right", 3);
+  }
+  ExpectNear(At(s, 50, 60), kWhitePx, "between the fill and the line");
+}
+
 TEST(Render, BlendModeLayers) {
   Tags t;
   t.Rect(1, 0, 0, 2000, 2000, {255, 255, 0, 255}).Rect(2, 0, 0, 1000, 2000, {0, 255, 255, 255});
