@@ -64,6 +64,15 @@ class PaintSink {
     }
   }
 
+  // Asks for the cache lines of pixels x0..x1 of row y (a few at most).
+  void Prefetch(int y, int x0, int x1) {
+    constexpr int kPixelsPerLine = 16, kMaxLines = 8;
+    const uint32_t* row = surface_.Row(y);
+    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines; x += kPixelsPerLine, ++k) {
+      __builtin_prefetch(row + x, 1);
+    }
+  }
+
   // Several fills in the same pixels: their colours, each scaled by its
   // coverage, summed (the total held at full coverage) and composited once.
   void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
@@ -99,6 +108,7 @@ class PaintSink {
 class MaskSink {
  public:
   explicit MaskSink(Mask& m) : mask_(m) {}
+  void Prefetch(int, int, int) {}
   void Run(int y, uint16_t, int x, int n, const uint8_t* cover, uint8_t constant) {
     uint8_t* row = mask_.Row(y) + x;
     for (int i = 0; i < n; ++i) row[i] = std::max(row[i], cover ? cover[i] : constant);
@@ -166,8 +176,21 @@ void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   CellRasterizer& r = s.raster;
   r.Finish();
   if (r.FirstRow() == r.EndRow()) return;
+  // A small shape's rows are fetched all at once before drawing: they are
+  // rarely in the cache, and asking for them together overlaps the waits.
+  constexpr int kPrefetchRows = 64;
+  if (r.EndRow() - r.FirstRow() <= kPrefetchRows) {
+    for (int y = r.FirstRow(); y < r.EndRow(); ++y) {
+      const std::span<const Cell> row = r.Row(y);
+      if (!row.empty()) sink.Prefetch(y, row.front().X(), row.back().X());
+    }
+  }
   s.sweeper.Start(fills, r.Width());
-  for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+  if (fills == 1) {
+    for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRowOneFill(y, r.Row(y), rule, sink);
+  } else {
+    for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+  }
 }
 
 bool Drawable(const Target& t) {

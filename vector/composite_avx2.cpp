@@ -37,10 +37,6 @@ VEC_AVX2 __m256i Over8(__m256i src, __m256i cover, __m256i dst) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-VEC_AVX2 __m256i Cover8(const uint8_t* cover) {
-  const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover)));
-  return _mm256_mullo_epi32(c, _mm256_set1_epi32(0x01010101));
-}
 
 VEC_AVX2 __m256i Load(const uint32_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -49,60 +45,85 @@ VEC_AVX2 void Store(uint32_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
+// Eight coverage bytes, each repeated over its pixel's four bytes.
+VEC_AVX2 __m256i Cover8(uint64_t bytes) {
+  const __m256i c = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(bytes)));
+  return _mm256_mullo_epi32(c, _mm256_set1_epi32(0x01010101));
+}
+
+// The first n of 8 lanes.
+VEC_AVX2 __m256i FirstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The coverage of the last n < 8 pixels, gathered in a register (a buffer
+// written byte by byte and read whole would stall the load).
+inline uint64_t CoverBits(const uint8_t* cover, int n) {
+  uint64_t bytes = 0;
+  for (int i = 0; i < n; ++i) bytes |= uint64_t{cover[i]} << (8 * i);
+  return bytes;
+}
+
+// One block of eight pixels; `d` the destination as it is.
+VEC_AVX2 __m256i SolidBlock(__m256i d, const uint64_t* bytes, __m256i src, __m256i c, bool opaque) {
+  if (bytes == nullptr) return opaque ? src : Over8(src, c, d);
+  if (*bytes == 0) return d;
+  return *bytes == ~uint64_t{0} && opaque ? src : Over8(src, Cover8(*bytes), d);
+}
+
+VEC_AVX2 __m256i SpanBlock(__m256i d, __m256i s, const uint64_t* bytes, __m256i c, bool full) {
+  if (bytes == nullptr) {
+    // Wholly opaque source at full coverage replaces the destination.
+    const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24),
+                                                                _mm256_set1_epi32(255))) == -1;
+    return full && opaque ? s : Over8(s, c, d);
+  }
+  if (*bytes == 0) return d;
+  return Over8(s, Cover8(*bytes), d);
+}
+
 __attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour,
                                            const uint8_t* cover, uint32_t constant) {
-  if (colour == 0) return;
+  if (colour == 0 || (cover == nullptr && constant == 0)) return;
   const __m256i src = _mm256_set1_epi32(static_cast<int32_t>(colour));
-  const bool opaque = (colour >> 24) == 255;
+  const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool opaque = (colour >> 24) == 255 && (cover != nullptr || constant == 255);
   int i = 0;
-  if (cover == nullptr) {
-    if (constant == 0) return;
-    if (constant == 255 && opaque) {
-      for (; i + 8 <= n; i += 8) Store(dst + i, src);
-    } else {
-      const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
-      for (; i + 8 <= n; i += 8) Store(dst + i, Over8(src, c, Load(dst + i)));
-    }
-  } else {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t bytes;
-      std::memcpy(&bytes, cover + i, 8);
-      if (bytes == 0) continue;
-      if (bytes == ~uint64_t{0} && opaque) {
-        Store(dst + i, src);
-        continue;
-      }
-      Store(dst + i, Over8(src, Cover8(cover + i), Load(dst + i)));
-    }
+  uint64_t bytes;
+  for (; i + 8 <= n; i += 8) {
+    if (cover) std::memcpy(&bytes, cover + i, 8);
+    Store(dst + i, SolidBlock(Load(dst + i), cover ? &bytes : nullptr, src, c, opaque));
   }
-  SolidPortable(dst + i, n - i, colour, cover ? cover + i : nullptr, constant);
+  if (i < n) {
+    const __m256i lanes = FirstLanes(n - i);
+    int* d = reinterpret_cast<int*>(dst + i);
+    if (cover) bytes = CoverBits(cover + i, n - i);
+    _mm256_maskstore_epi32(
+        d, lanes, SolidBlock(_mm256_maskload_epi32(d, lanes), cover ? &bytes : nullptr, src, c, opaque));
+  }
 }
 
 __attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, int n,
                                           const uint8_t* cover, uint32_t constant) {
+  if (cover == nullptr && constant == 0) return;
+  const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool full = constant == 255;
   int i = 0;
-  if (cover == nullptr) {
-    if (constant == 0) return;
-    const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
-    const __m256i opaque = _mm256_set1_epi32(255);
-    for (; i + 8 <= n; i += 8) {
-      const __m256i s = Load(src + i);
-      if (constant == 255 &&
-          _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), opaque)) == -1) {
-        Store(dst + i, s);
-        continue;
-      }
-      Store(dst + i, Over8(s, c, Load(dst + i)));
-    }
-  } else {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t bytes;
-      std::memcpy(&bytes, cover + i, 8);
-      if (bytes == 0) continue;
-      Store(dst + i, Over8(Load(src + i), Cover8(cover + i), Load(dst + i)));
-    }
+  uint64_t bytes;
+  for (; i + 8 <= n; i += 8) {
+    if (cover) std::memcpy(&bytes, cover + i, 8);
+    Store(dst + i, SpanBlock(Load(dst + i), Load(src + i), cover ? &bytes : nullptr, c, full));
   }
-  SpanPortable(dst + i, src + i, n - i, cover ? cover + i : nullptr, constant);
+  if (i < n) {
+    const __m256i lanes = FirstLanes(n - i);
+    int* d = reinterpret_cast<int*>(dst + i);
+    const int* s = reinterpret_cast<const int*>(src + i);
+    if (cover) bytes = CoverBits(cover + i, n - i);
+    // Lanes past the end are loaded as 0 (clear source, no coverage).
+    _mm256_maskstore_epi32(d, lanes,
+                           SpanBlock(_mm256_maskload_epi32(d, lanes), _mm256_maskload_epi32(s, lanes),
+                                     cover ? &bytes : nullptr, c, full));
+  }
 }
 
 }  // namespace
