@@ -1,10 +1,10 @@
 // A movie file read in the full mode and played: the default movie's
 // picture, bitmaps and sprites reach the pixels.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "stage/player.h"
 #include "stage/render.h"
@@ -105,10 +105,12 @@ TEST(MovieFile, WrittenAndReadInTheFullModeDrawsAsMeant) {
   movie.Version = 10;
   movie.FrameSize = MakeRect(0, 2000, 0, 2000);
   movie.Tags.Tag(CodeOf(TagCode::SetBackgroundColor), WriteSetBackgroundColor(255, 255, 255));
-  movie.Tags.Tag(32, WriteDefineShapeN(MakeDefineShape(32, 1, MakeRect(0, 2000, 0, 2000),
-                                                       MakeRectangleShape(0, 0, 2000, 2000, &red, nullptr))));
-  movie.Tags.Tag(83, WriteDefineShapeN(MakeDefineShape(83, 2, MakeRect(0, 1000, 0, 2000),
-                                                       MakeRectangleShape(0, 0, 1000, 2000, &blue, nullptr))));
+  movie.Tags.Tag(
+      32, WriteDefineShapeN(MakeDefineShape(32, 1, MakeRect(0, 2000, 0, 2000),
+                                            MakeRectangleShape(0, 0, 2000, 2000, &red, nullptr))));
+  movie.Tags.Tag(
+      83, WriteDefineShapeN(MakeDefineShape(83, 2, MakeRect(0, 1000, 0, 2000),
+                                            MakeRectangleShape(0, 0, 1000, 2000, &blue, nullptr))));
   movie.Tags.Tag(46, MorphBody());
   movie.Tags.Tag(70, Place3(1, 2, -1, 2));  // the left half masks depth 2
   movie.Tags.Tag(70, Place3(2, 1, -1, 0));

@@ -2,10 +2,10 @@
 // the colours at chosen pixels.
 #include "stage/render.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "movie_builder.h"
 #include "stage/player.h"
@@ -97,26 +97,34 @@ TEST(Render, ClipLayersMaskNestAndWorkInsideSprites) {
     void (*frame)(Tags&);
     RGB expected[5];  // top left, top right, bottom left, bottom right, centre
   } cases[] = {
-      {"left half", [](Tags& t) {
+      {"left half",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(10).Clip(5));
          t.PlaceObject(Place().Depth(2).Char(1));
-       }, {B, W, B, W, W}},
-      {"nested: left half within top half", [](Tags& t) {
+       },
+       {B, W, B, W, W}},
+      {"nested: left half within top half",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(11).Clip(5));
          t.PlaceObject(Place().Depth(2).Char(10).Clip(5));
          t.PlaceObject(Place().Depth(3).Char(1));
-       }, {B, W, W, W, W}},
-      {"beyond the clip depth: not masked", [](Tags& t) {
+       },
+       {B, W, W, W, W}},
+      {"beyond the clip depth: not masked",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(10).Clip(5));
          t.PlaceObject(Place().Depth(6).Char(1));
-       }, {B, B, B, B, B}},
-      {"inside a sprite moved down", [](Tags& t) {
-         t.PlaceObject(Place().Depth(1).Char(20).Matrix(Translate(0, 1000)));
-       }, {W, W, B, W, W}},
-      {"a sprite of two shapes as the mask", [](Tags& t) {
+       },
+       {B, B, B, B, B}},
+      {"inside a sprite moved down",
+       [](Tags& t) { t.PlaceObject(Place().Depth(1).Char(20).Matrix(Translate(0, 1000))); },
+       {W, W, B, W, W}},
+      {"a sprite of two shapes as the mask",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(21).Clip(5));
          t.PlaceObject(Place().Depth(2).Char(1));
-       }, {B, W, W, W, B}},
+       },
+       {B, W, W, W, B}},
   };
   const int probes[5][2] = {{10, 10}, {90, 10}, {10, 90}, {90, 90}, {50, 50}};
   for (const Case& c : cases) {
@@ -298,7 +306,12 @@ TEST(Render, SnapshotsDrawTheSameBytesInParallelAsInOrder) {
   t.Morph(RectMorph(3, {0, 0, 300, 300}, {1000, 1000, 1900, 1900}, kGreen, kBlue));
   Tags s;
   for (int i = 0; i < 5; ++i)
-    s.PlaceObject(Place().Depth(1).Char(1).Move(i > 0).Matrix(Translate(i * 200, i * 100)).Cx(CXForm(256, 200 - i * 30, 256, 200)))
+    s.PlaceObject(Place()
+                      .Depth(1)
+                      .Char(1)
+                      .Move(i > 0)
+                      .Matrix(Translate(i * 200, i * 100))
+                      .Cx(CXForm(256, 200 - i * 30, 256, 200)))
         .ShowFrame();
   t.Sprite(10, std::move(s));
   t.PlaceObject(Place().Depth(1).Char(2).Clip(2));
