@@ -287,6 +287,37 @@ TEST(Render, GradientFillsAndLinesPaintedByAFill) {
   ExpectNear(At(s, 50, 60), kWhitePx, "between the fill and the line");
 }
 
+// Two overlapping squares, each with its fill inside: the overlap is a hole
+// by the even-odd rule and filled by DefineShape4's non-zero rule, whichever
+// way round the second square is walked (its fill then on the other side).
+TEST(Render, FillRules) {
+  struct Case {
+    bool nonZero, reversed;
+    RGB overlap;
+  } cases[] = {{false, false, kWhitePx}, {true, false, kRedPx}, {true, true, kRedPx}};
+  for (const Case& c : cases) {
+    auto shape = std::make_unique<swf::DefineShape>(83);
+    shape->ShapeId = 1;
+    shape->UsesFillWindingRule = c.nonZero;
+    swf::FillStyle fill;
+    fill.Color = kRed;
+    shape->Shapes.FillStyles = {fill};
+    // Clockwise on screen (y down): the inside is on the right, FillStyle1.
+    AddPolygon(shape->Shapes, {{0, 0}, {1200, 0}, {1200, 1200}, {0, 1200}}, 0, 1, 0);
+    if (c.reversed)
+      AddPolygon(shape->Shapes, {{800, 800}, {800, 2000}, {2000, 2000}, {2000, 800}}, 1, 0, 0);
+    else
+      AddPolygon(shape->Shapes, {{800, 800}, {2000, 800}, {2000, 2000}, {800, 2000}}, 0, 1, 0);
+    Tags t;
+    t.Shape(std::move(shape)).PlaceObject(Place().Depth(1).Char(1)).ShowFrame();
+    Player p(MakeMovie(std::move(t)));
+    const vec::Surface s = RenderAfter(p, 1);
+    ExpectNear(At(s, 20, 20), kRedPx, "first square");
+    ExpectNear(At(s, 80, 80), kRedPx, "second square");
+    ExpectNear(At(s, 50, 50), c.overlap, c.reversed ? "reversed" : "same way round");
+  }
+}
+
 TEST(Render, BlendModeLayers) {
   Tags t;
   t.Rect(1, 0, 0, 2000, 2000, {255, 255, 0, 255}).Rect(2, 0, 0, 1000, 2000, {0, 255, 255, 255});
