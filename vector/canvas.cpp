@@ -1,6 +1,7 @@
 #include "vector/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vector/cells.h"
 #include "vector/kernels.h"
@@ -23,6 +24,7 @@ struct Scratch {
   std::vector<uint32_t> combined;
   std::vector<uint32_t> sums;
   std::vector<uint8_t> masked;
+  std::vector<Point> points;
 };
 
 Scratch& ThreadScratch() {
@@ -171,6 +173,33 @@ void AddPath(CellRasterizer& r, const Path& path) {
   if (open) r.AddLine(current, start);
 }
 
+// Pixel bounds of points (one pixel more to the right and below, where
+// rounding can take an end point); false when some point is not finite.
+template <class Points>
+bool PixelBox(const Points& pts, int box[4]) {
+  double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool first = true;
+  for (const Point& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (first) {
+      x0 = x1 = p.x;
+      y0 = y1 = p.y;
+      first = false;
+    }
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  if (first) return false;
+  constexpr double lim = kMaxSurfaceSide;
+  box[0] = static_cast<int>(std::floor(std::clamp(x0, -1.0, lim)));
+  box[1] = static_cast<int>(std::floor(std::clamp(y0, -1.0, lim)));
+  box[2] = static_cast<int>(std::floor(std::clamp(x1, -1.0, lim))) + 1;
+  box[3] = static_cast<int>(std::floor(std::clamp(y1, -1.0, lim))) + 1;
+  return true;
+}
+
 template <class Sink>
 void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   CellRasterizer& r = s.raster;
@@ -228,6 +257,16 @@ void FillShape(const Target& target, std::span<const StyledEdge> edges,
   Scratch& s = ThreadScratch();
   const uint32_t fills = static_cast<uint32_t>(std::min<std::size_t>(paints.size(), 0xFFFF));
   s.raster.Reset(target.surface->Width(), target.surface->Height());
+  if (fills == 1) {
+    s.points.clear();
+    for (const StyledEdge& e : edges) {
+      s.points.push_back(toDevice.Apply(e.from));
+      s.points.push_back(toDevice.Apply(e.to));
+      if (e.curved) s.points.push_back(toDevice.Apply(e.control));
+    }
+    int box[4];
+    if (PixelBox(s.points, box)) s.raster.SetDenseBox(box[0], box[1], box[2], box[3]);
+  }
   AddEdges(s.raster, edges, toDevice, fills);
   s.paints.resize(fills);
   for (uint32_t i = 0; i < fills; ++i) PreparePaint(paints[i], toDevice, cx, s.paints[i]);
@@ -240,6 +279,8 @@ void FillPath(const Target& target, const Path& devicePath, FillRule rule, const
   if (!Drawable(target)) return;
   Scratch& s = ThreadScratch();
   s.raster.Reset(target.surface->Width(), target.surface->Height());
+  int box[4];
+  if (PixelBox(devicePath.Points(), box)) s.raster.SetDenseBox(box[0], box[1], box[2], box[3]);
   AddPath(s.raster, devicePath);
   s.paints.resize(1);
   PreparePaint(paint, paintToDevice, cx, s.paints[0]);

@@ -126,9 +126,39 @@ __attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, in
   }
 }
 
+VEC_AVX2 __m256i Lerp(__m256i a, __m256i b, __m256i w) {
+  const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, iw), _mm256_mullo_epi16(b, w));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+__attribute__((target("avx2"))) void Bilinear(const uint32_t* const tap[4], const uint8_t* fx,
+                                              const uint8_t* fy, int n, uint32_t* out) {
+  const __m256i z = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = Load(tap[0] + i), b = Load(tap[1] + i), c = Load(tap[2] + i),
+                  d = Load(tap[3] + i);
+    uint64_t bx, by;
+    std::memcpy(&bx, fx + i, 8);
+    std::memcpy(&by, fy + i, 8);
+    const __m256i wx = Cover8(bx), wy = Cover8(by);
+    const __m256i wxl = _mm256_unpacklo_epi8(wx, z), wxh = _mm256_unpackhi_epi8(wx, z);
+    const __m256i lo = Lerp(Lerp(_mm256_unpacklo_epi8(a, z), _mm256_unpacklo_epi8(b, z), wxl),
+                            Lerp(_mm256_unpacklo_epi8(c, z), _mm256_unpacklo_epi8(d, z), wxl),
+                            _mm256_unpacklo_epi8(wy, z));
+    const __m256i hi = Lerp(Lerp(_mm256_unpackhi_epi8(a, z), _mm256_unpackhi_epi8(b, z), wxh),
+                            Lerp(_mm256_unpackhi_epi8(c, z), _mm256_unpackhi_epi8(d, z), wxh),
+                            _mm256_unpackhi_epi8(wy, z));
+    Store(out + i, _mm256_packus_epi16(lo, hi));
+  }
+  const uint32_t* rest[4] = {tap[0] + i, tap[1] + i, tap[2] + i, tap[3] + i};
+  BilinearPortable(rest, fx + i, fy + i, n - i, out + i);
+}
+
 }  // namespace
 
-const Kernels kAvx2Kernels = {Solid, Span};
+const Kernels kAvx2Kernels = {Solid, Span, Bilinear};
 
 }  // namespace vec
 #endif

@@ -96,9 +96,37 @@ void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint3
   SpanPortable(dst + i, src + i, n - i, cover ? cover + i : nullptr, constant);
 }
 
+// (a (256 - w) + b w + 128) >> 8 on 16-bit lanes; the sum stays below 2^16.
+inline __m128i Lerp(__m128i a, __m128i b, __m128i w) {
+  const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+void Bilinear(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy, int n,
+              uint32_t* out) {
+  const __m128i z = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = Load(tap[0] + i), b = Load(tap[1] + i), c = Load(tap[2] + i),
+                  d = Load(tap[3] + i);
+    const __m128i wx = Cover4(fx + i), wy = Cover4(fy + i);
+    const __m128i wxl = _mm_unpacklo_epi8(wx, z), wxh = _mm_unpackhi_epi8(wx, z);
+    const __m128i lo = Lerp(Lerp(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z), wxl),
+                            Lerp(_mm_unpacklo_epi8(c, z), _mm_unpacklo_epi8(d, z), wxl),
+                            _mm_unpacklo_epi8(wy, z));
+    const __m128i hi = Lerp(Lerp(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z), wxh),
+                            Lerp(_mm_unpackhi_epi8(c, z), _mm_unpackhi_epi8(d, z), wxh),
+                            _mm_unpackhi_epi8(wy, z));
+    Store(out + i, _mm_packus_epi16(lo, hi));
+  }
+  const uint32_t* rest[4] = {tap[0] + i, tap[1] + i, tap[2] + i, tap[3] + i};
+  BilinearPortable(rest, fx + i, fy + i, n - i, out + i);
+}
+
 }  // namespace
 
-const Kernels kSse2Kernels = {Solid, Span};
+const Kernels kSse2Kernels = {Solid, Span, Bilinear};
 
 }  // namespace vec
 #endif
