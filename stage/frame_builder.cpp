@@ -5,8 +5,8 @@
 // starts inside another ends no later than it (its range is cut to the
 // enclosing one's), and a sprite's lists nest inside whatever masks the
 // sprite. The walk recurses once per sprite level, which kMaxSpriteNesting
-// bounds; clip layers and blend layers deeper than their limits are handled
-// as stage/limits.h says.
+// bounds; clip layers and blend layers deeper or more numerous than their
+// limits are handled as stage/limits.h says.
 #include <algorithm>
 #include <vector>
 
@@ -62,7 +62,10 @@ class FrameWalk {
         // Inside a clip layer's own sprite every shape is area; its clip
         // layers are skipped. A clip layer that masks no depth is skipped,
         // as is one past the nesting bound.
-        if (intoMask || obj.clipDepth <= depth || open >= kMaxMaskNesting) continue;
+        if (intoMask || obj.clipDepth <= depth || open >= kMaxMaskNesting ||
+            offscreens_ >= kMaxOffscreensPerFrame)
+          continue;
+        ++offscreens_;
         Push(FrameItem::Op::BeginMask);
         Object(obj, world, worldCx, open, layers, true);
         Push(FrameItem::Op::EndMaskShapes);
@@ -70,8 +73,10 @@ class FrameWalk {
         continue;
       }
       vec::Blend blend = vec::Blend::Normal;
-      const bool layer = !intoMask && layers < kMaxLayerNesting && LayerBlend(obj.blendMode, blend);
+      const bool layer = !intoMask && layers < kMaxLayerNesting &&
+                         offscreens_ < kMaxOffscreensPerFrame && LayerBlend(obj.blendMode, blend);
       if (layer) {
+        ++offscreens_;
         FrameItem& item = Push(FrameItem::Op::BeginLayer);
         item.blend = blend;
         item.depth = depth;
@@ -106,6 +111,7 @@ class FrameWalk {
   }
 
   std::vector<FrameItem>& out_;
+  int offscreens_ = 0;  // clip layers and blend layers so far
 };
 
 }  // namespace

@@ -28,6 +28,12 @@ inline constexpr int kMaxMaskNesting = 32;
 // layer below as if its blend mode were normal.
 inline constexpr int kMaxLayerNesting = 8;
 
+// Clip layers and blend layers drawn in one frame, nested or not. Each one
+// clears a surface-sized mask or layer, so their number times the surface
+// is the cost; past this bound further clip layers are dropped and further
+// blend objects drawn as if normal, as for the nesting bounds above.
+inline constexpr int kMaxOffscreensPerFrame = 1024;
+
 // Control tags executed by one Advance over the whole tree. A timeline that
 // finds the budget spent still moves to its next frame but leaves the rest
 // of the frame's tags unexecuted, so a movie of many sprite instances with

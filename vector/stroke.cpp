@@ -6,9 +6,13 @@
 // The walk is, edge for edge, the sum of the boundaries of the pieces a
 // stroke is made of: a rectangle per segment, a wedge per outer join, a cap
 // per end, all wound the same way (inner corners go through the corner
-// point, where the pieces' shared edges cancel). Their winding numbers add,
+// point, where the pieces' shared edges cancel, or are cut short where that
+// only drops area two rectangles both cover). Their winding numbers add,
 // so the non-zero rule fills exactly their union, however the contour
 // crosses itself or folds back.
+//
+// A lone MoveTo draws nothing; a contour that draws but goes nowhere is a
+// dot: its end cap on the +x side of the point and its start cap on the -x.
 #include "vector/stroke.h"
 
 #include <cmath>
@@ -141,7 +145,7 @@ class Stroker {
 
   void Corner(const Polyline& line, int k, int before, bool back) {
     pen_.JoinAt(line.Vertex(k, back), line.Dir(before, back), line.Length(before, back),
-              line.Dir(k, back), line.Length(k, back), line.Smooth(k, back), sink_);
+                line.Dir(k, back), line.Length(k, back), line.Smooth(k, back), sink_);
   }
 
   void Open(const Polyline& line) {
@@ -217,8 +221,8 @@ Path StrokeOutline(const Path& devicePath, const StrokeStyle& style) {
         const Point control = points[next], to = points[next + 1];
         next += 2;
         if (!startedAt(to)) break;
-        if (!InRange(control)) {
-          line.Add(control, false);  // spoils the contour
+        if (!InRange(control) || !line.Usable()) {
+          line.Add(control, false);  // marks the contour spoilt
           break;
         }
         flat.clear();

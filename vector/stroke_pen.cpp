@@ -64,7 +64,7 @@ void Pen::Arc(Point center, Point from, Point to, OutlineSink& sink) const {
 }
 
 void Pen::JoinAt(Point corner, Point d0, double len0, Point d1, double len1, bool smooth,
-               OutlineSink& sink) const {
+                 OutlineSink& sink) const {
   const Point s0 = Side(d0), s1 = Side(d1);
   const double cross = Cross(d0, d1), dot = Dot(d0, d1);
   const Point a = Offset(corner, s0, r_), b = Offset(corner, s1, r_);

@@ -11,6 +11,7 @@
 #include "stage/limits.h"
 #include "stage/player.h"
 #include "stage/render.h"
+#include "swf/place_records.h"
 
 namespace stage_test {
 namespace {
@@ -36,6 +37,14 @@ int MaskNesting(const stage::Frame& f) {
     if (item.op == stage::FrameItem::Op::EndMask) --open;
   }
   return deepest;
+}
+
+// Clip layers and blend layers: each costs a surface-sized buffer to draw.
+int Offscreens(const stage::Frame& f) {
+  int n = 0;
+  for (const stage::FrameItem& item : f.items)
+    n += item.op == stage::FrameItem::Op::BeginMask || item.op == stage::FrameItem::Op::BeginLayer;
+  return n;
 }
 
 std::shared_ptr<const stage::Movie> NestedSprites(int levels) {
@@ -83,6 +92,53 @@ std::shared_ptr<const stage::Movie> NestedMasks(int count) {
   return MakeMovie(std::move(t));
 }
 
+// Pairs of a clip layer and the shape it masks, then blend objects.
+std::shared_ptr<const stage::Movie> ManyOffscreens(int count) {
+  Tags t;
+  t.Rect(1, 0, 0, 2000, 2000, kRed);
+  for (int i = 0; i < count; ++i) {
+    const int depth = 1 + 2 * i;
+    if (i % 2)
+      t.PlaceObject(Place().Depth(depth).Char(1).Blend(swf::kBlendDifference));
+    else
+      t.PlaceObject(Place().Depth(depth).Char(1).Clip(depth + 1));
+    t.PlaceObject(Place().Depth(depth + 1).Char(1));
+  }
+  t.ShowFrame();
+  return MakeMovie(std::move(t));
+}
+
+// Matrices that collapse shapes and paints to nothing or blow them up to the
+// edge of what the fields hold.
+std::shared_ptr<const stage::Movie> DegenerateMatrices() {
+  Tags t;
+  t.Bitmap(5, 2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}, true);
+  t.BitmapRect(1, -30000, -30000, 30000, 30000, 5, 0x40, ScaleTranslate(0.0f, 0.0f, 0, 0));
+  t.BitmapRect(2, 0, 0, 2000, 2000, 5, 0x41, ScaleTranslate(32767.0f, -32767.0f, 1 << 30, 0));
+  auto gradient = RectShape(3, 0, 0, 2000, 2000, kRed);
+  swf::FillStyle& g = gradient->Shapes.FillStyles[0];
+  g.FillStyleType = swf::kFillFocalRadialGradient;
+  g.Gradient.FocalPoint = 5.0f;
+  g.Gradient.GradientRecords = {{0, kRed}, {255, kBlue}};
+  g.GradientMatrix = ScaleTranslate(0.0f, 0.0f, 0, 0);
+  t.Shape(std::move(gradient));
+  auto wide = std::make_unique<swf::DefineShape>(22);  // lines as wide as the field holds
+  wide->ShapeId = 4;
+  swf::LineStyle line;
+  line.Width = 65535;
+  wide->Shapes.LineStyles = {line};
+  AddPolygon(wide->Shapes, {{0, 0}, {1, 0}, {1, 1}, {-30000, 30000}}, 0, 0, 1);
+  t.Shape(std::move(wide));
+  t.PlaceObject(Place().Depth(6).Char(4).Matrix(ScaleTranslate(32767.0f, 32767.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(7).Char(4).Matrix(ScaleTranslate(0.0f, 32767.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(1).Char(1).Matrix(ScaleTranslate(32767.0f, 32767.0f, -(1 << 30), 1 << 30)));
+  t.PlaceObject(Place().Depth(2).Char(2).Matrix(ScaleTranslate(0.0f, 0.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(3).Char(3).Matrix(ScaleTranslate(-32767.0f, 1e-4f, 0, 0)));
+  t.PlaceObject(Place().Depth(4).Char(2).Clip(10).Matrix(ScaleTranslate(32767.0f, 32767.0f, 0, 0)));
+  t.PlaceObject(Place().Depth(5).Char(3)).ShowFrame();
+  return MakeMovie(std::move(t));
+}
+
 std::shared_ptr<const stage::Movie> UndefinedCharacters() {
   Tags t;
   t.BitmapRect(1, 0, 0, 2000, 2000, 77, 0x40, Translate(0, 0));  // no bitmap 77
@@ -122,6 +178,8 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
       {"a sprite placing itself twice", SelfPlacingSprite, 4},
       {"100k placements", [] { return ManyPlacements(100000); }, 5},
       {"clip layers nested 5000 deep", [] { return NestedMasks(5000); }, 2},
+      {"30000 clip layers and blend layers side by side", [] { return ManyOffscreens(30000); }, 1},
+      {"degenerate and huge matrices", DegenerateMatrices, 1},
       {"undefined characters", UndefinedCharacters, 2},
       {"style indices past the tables", StylesPastTheTables, 1},
   };
@@ -136,12 +194,13 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
     }
     const stage::Frame frame = p.Draw();
     EXPECT_LE(MaskNesting(frame), stage::kMaxMaskNesting) << c.name;
+    EXPECT_LE(Offscreens(frame), stage::kMaxOffscreensPerFrame) << c.name;
     const vec::Surface s = stage::RenderShowAll(frame, 32, 32);
     EXPECT_EQ(s.Width(), 32);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 30.0) << c.name;
-    std::printf("%-32s %6.3f s, %zu objects, %zu items\n", c.name, seconds, p.LiveObjects(),
+    std::printf("%-48s %6.3f s, %zu objects, %zu items\n", c.name, seconds, p.LiveObjects(),
                 frame.items.size());
   }
 }

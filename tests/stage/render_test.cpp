@@ -225,6 +225,7 @@ TEST(Render, BitmapFills) {
 TEST(Render, LinesScaleWithTheMatrixUnlessTheyDoNotScale) {
   for (const bool noScale : {false, true}) {
     auto shape = std::make_unique<swf::DefineShape>(83);
+    shape->ShapeId = 1;
     swf::LineStyle line;
     line.Width = 100;  // 5 pixels at 1:1, 20 when the object is scaled by 4
     line.StartCapStyle = line.EndCapStyle = swf::kCapNone;

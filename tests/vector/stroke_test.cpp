@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -47,10 +48,10 @@ std::vector<std::vector<Point>> Polygons(const Path& outline) {
   return polys;
 }
 
-// The non-zero winding number of the outline around q.
-int Winding(const Path& outline, Point q) {
+// The non-zero winding number of polygons around q.
+int Winding(const std::vector<std::vector<Point>>& polys, Point q) {
   int w = 0;
-  for (const auto& poly : Polygons(outline)) {
+  for (const auto& poly : polys) {
     for (std::size_t i = 0; i < poly.size(); ++i) {
       const Point a = poly[i], b = poly[(i + 1) % poly.size()];
       const double side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
@@ -61,7 +62,7 @@ int Winding(const Path& outline, Point q) {
   return w;
 }
 
-bool Inside(const Path& outline, Point q) { return Winding(outline, q) != 0; }
+bool Inside(const Path& outline, Point q) { return Winding(Polygons(outline), q) != 0; }
 
 // Sum of the polygons' signed areas (the covered area where none overlap).
 double SignedArea(const Path& outline) {
@@ -78,7 +79,10 @@ Path Polyline(std::initializer_list<Point> pts, bool close = false) {
   Path p;
   bool first = true;
   for (const Point& q : pts) {
-    if (first) p.MoveTo(q); else p.LineTo(q);
+    if (first)
+      p.MoveTo(q);
+    else
+      p.LineTo(q);
     first = false;
   }
   if (close) p.Close();
@@ -179,8 +183,9 @@ TEST(StrokeOutline, ThinWidthsDrawAOnePixelHairline) {
   const Path one = StrokeOutline(line, Style(1, Cap::Round, Cap::Square));
   for (const double w : {0.0, 0.3, -4.0, std::numeric_limits<double>::quiet_NaN()})
     EXPECT_TRUE(SameOutline(StrokeOutline(line, Style(w, Cap::Round, Cap::Square)), one)) << w;
-  EXPECT_NEAR(SignedArea(StrokeOutline(Polyline({{0, 0}, {100, 0}}), Style(0, Cap::None, Cap::None))),
-              100.0, 1e-9);
+  EXPECT_NEAR(
+      SignedArea(StrokeOutline(Polyline({{0, 0}, {100, 0}}), Style(0, Cap::None, Cap::None))),
+      100.0, 1e-9);
 }
 
 TEST(StrokeOutline, ClosedContoursJoinAtTheStartUnlessNoClose) {
@@ -210,34 +215,36 @@ TEST(StrokeOutline, ClosedContoursJoinAtTheStartUnlessNoClose) {
 
 // Distance from q to the polyline through pts.
 double Distance(const std::vector<Point>& pts, Point q) {
-  double best = std::hypot(q.x - pts[0].x, q.y - pts[0].y);
+  double best = (q.x - pts[0].x) * (q.x - pts[0].x) + (q.y - pts[0].y) * (q.y - pts[0].y);
   for (std::size_t i = 1; i < pts.size(); ++i) {
     const Point a = pts[i - 1], b = pts[i];
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2 : 0;
     t = t < 0 ? 0 : t > 1 ? 1 : t;
-    best = std::min(best, std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy));
+    const double ex = q.x - a.x - t * dx, ey = q.y - a.y - t * dy;
+    best = std::min(best, ex * ex + ey * ey);
   }
-  return best;
+  return std::sqrt(best);
 }
 
 TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
   // With round joins and caps the stroke is every point within r of the
   // centre line. Probe both sides of that boundary, normal to the line, at
-  // the tolerance.
+  // the tolerance. Within a curve the pen turns round whatever the joins.
   struct Case {
     const char* name;
     Path path;
     std::vector<Point> centre;  // the true centre line, finely sampled
     double width;
+    bool curve = false;  // no corners
   };
   std::vector<Case> cases;
   const auto quad = [](Point a, Point c, Point b, double width, const char* name) {
-    Case k{name, {}, {}, width};
+    Case k{name, {}, {}, width, true};
     k.path.MoveTo(a);
     k.path.QuadTo(c, b);
-    for (int i = 0; i <= 4000; ++i) {
-      const double t = i / 4000.0, u = 1 - t;
+    for (int i = 0; i <= 2000; ++i) {
+      const double t = i / 2000.0, u = 1 - t;
       k.centre.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x,
                           u * u * a.y + 2 * u * t * c.y + t * t * b.y});
     }
@@ -247,38 +254,84 @@ TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
   cases.push_back(quad({0, 0}, {60, 400}, {100, 0}, 90, "wide pen, tight curve"));
   cases.push_back(quad({0, 0}, {300, 0}, {100, 0}, 12, "curve folding back"));
   cases.push_back(quad({5, 5}, {5.5, 9}, {6, 5}, 150, "tiny curve, huge pen"));
-  {
-    Case k{"zigzag", Polyline({{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}}), {}, 24};
-    const Point pts[] = {{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}};
-    for (int i = 0; i < 4; ++i)
-      for (int j = i == 0 ? 0 : 1; j <= 200; ++j)
-        k.centre.push_back({pts[i].x + (pts[i + 1].x - pts[i].x) * j / 200,
-                            pts[i].y + (pts[i + 1].y - pts[i].y) * j / 200});
-    cases.push_back(k);
+  const auto lines = [](const std::vector<Point>& pts, double width, const char* name) {
+    Case k{name, {}, {}, width};
+    k.path.MoveTo(pts[0]);
+    k.centre.push_back(pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      k.path.LineTo(pts[i]);
+      for (int j = 1; j <= 40; ++j)
+        k.centre.push_back({pts[i - 1].x + (pts[i].x - pts[i - 1].x) * j / 40,
+                            pts[i - 1].y + (pts[i].y - pts[i - 1].y) * j / 40});
+    }
+    return k;
+  };
+  cases.push_back(lines({{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}}, 24, "zigzag"));
+  // Short segments turning every way under a wide pen: inner corners that
+  // may or may not be cut short.
+  std::vector<Point> scribble{{0, 0}};
+  uint32_t seed = 12345;
+  for (int i = 0; i < 40; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const double dx = static_cast<double>(seed >> 8 & 0xff) / 255 * 20 - 10;
+    const double dy = static_cast<double>(seed >> 16 & 0xff) / 255 * 20 - 10;
+    scribble.push_back({scribble.back().x + dx, scribble.back().y + dy});
   }
+  cases.push_back(lines(scribble, 16, "scribble"));
   for (const Case& c : cases) {
-    const Path out = StrokeOutline(c.path, Style(c.width, Cap::Round, Cap::Round));
-    const double r = c.width / 2;
-    int probes = 0;
-    for (std::size_t i = 0; i < c.centre.size(); i += 7) {
-      const Point p = c.centre[i];
-      for (int k = 0; k < 16; ++k) {  // around each centre point
-        const double angle = 2 * kPi * (k + 0.25) / 16;
-        const Point dir{std::cos(angle), std::sin(angle)};
-        for (const double dist : {r - kTol, r + kTol}) {
-          const Point q{p.x + dir.x * dist, p.y + dir.y * dist};
-          const double truth = Distance(c.centre, q);
-          if (truth < r - kTol * 0.999) {
-            EXPECT_TRUE(Inside(out, q)) << c.name << " at " << q.x << ", " << q.y;
-            ++probes;
-          } else if (truth > r + kTol * 0.999) {
-            EXPECT_FALSE(Inside(out, q)) << c.name << " at " << q.x << ", " << q.y;
-            ++probes;
+    for (const Join join : {Join::Round, Join::Miter, Join::Bevel}) {
+      if (join != Join::Round && !c.curve) continue;
+      const Path out = StrokeOutline(c.path, Style(c.width, Cap::Round, Cap::Round, join));
+      const auto polys = Polygons(out);
+      const double r = c.width / 2;
+      int probes = 0;
+      for (std::size_t i = 0; i < c.centre.size(); i += 11) {
+        const Point p = c.centre[i];
+        for (int k = 0; k < 16; ++k) {  // around each centre point
+          const double angle = 2 * kPi * (k + 0.25) / 16;
+          const Point dir{std::cos(angle), std::sin(angle)};
+          for (const double dist : {r - kTol, r + kTol}) {
+            const Point q{p.x + dir.x * dist, p.y + dir.y * dist};
+            const double truth = Distance(c.centre, q);
+            if (truth < r - kTol * 0.999) {
+              EXPECT_NE(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
+              ++probes;
+            } else if (truth > r + kTol * 0.999) {
+              EXPECT_EQ(Winding(polys, q), 0) << c.name << " at " << q.x << ", " << q.y;
+              ++probes;
+            }
           }
         }
       }
+      EXPECT_GT(probes, 100) << c.name;
     }
-    EXPECT_GT(probes, 100) << c.name;
+  }
+}
+
+TEST(StrokeOutline, MitersAreCutFlatAtTheLimit) {
+  // Two segments meeting at (100, 0) at an interior angle of 30 degrees:
+  // the miter tip lies r / sin(15 deg) = 3.86 r out along the bisector.
+  const double r = 10, s15 = 0.25881904510252074, c15 = 0.96592582628906831;
+  const double c30 = 0.86602540378443865, s30 = 0.5;
+  const Path path = Polyline({{0, 0}, {100, 0}, {100 - 100 * c30, 100 * s30}});
+  const Point out{c15, -s15}, across{s15, c15};  // the bisector outwards, and along the cut
+  for (const double limit : {1.0, 2.0, 3.0, 3.8, 3.9, 6.0}) {
+    const Path stroke = StrokeOutline(path, Style(2 * r, Cap::None, Cap::None, Join::Miter, limit));
+    const double reach = std::min(limit * r, r / s15);  // cut, or the tip
+    const auto at = [&](double along, double side) {
+      return Inside(stroke,
+                    {100 + out.x * along + across.x * side, out.y * along + across.y * side});
+    };
+    EXPECT_TRUE(at(reach - 0.02, 0)) << limit;
+    EXPECT_FALSE(at(reach + 0.02, 0)) << limit;
+    if (limit * r < r / s15) {
+      // Flat across: the cut is 2 (tip - reach) tan(15 deg) long.
+      const double half = (r / s15 - reach) * s15 / c15;
+      for (const double side : {-0.9 * half, 0.9 * half}) {
+        EXPECT_TRUE(at(reach - 0.02, side)) << limit;
+        EXPECT_FALSE(at(reach + 0.02, side)) << limit;
+      }
+    }
   }
 }
 
@@ -341,10 +394,9 @@ TEST(StrokeOutline, HostileInputStaysFiniteAndBounded) {
   EXPECT_FALSE(Inside(far, {1e12 + 50, 1e12 + 4}));
 
   // Absurd pens give finite outlines of bounded size.
-  for (const StrokeStyle& style :
-       {Style(1e300, Cap::Round, Cap::Square, Join::Miter, 1e300),
-        Style(inf, Cap::Square, Cap::Round, Join::Miter, nan),
-        Style(5, Cap::Round, Cap::Round, Join::Miter, -3)}) {
+  for (const StrokeStyle& style : {Style(1e300, Cap::Round, Cap::Square, Join::Miter, 1e300),
+                                   Style(inf, Cap::Square, Cap::Round, Join::Miter, nan),
+                                   Style(5, Cap::Round, Cap::Round, Join::Miter, -3)}) {
     const Path out = StrokeOutline(Polyline({{0, 0}, {1e-3, 0}, {0, 1e-9}, {1e140, 1}}), style);
     EXPECT_FALSE(out.Empty());
     EXPECT_LE(out.Points().size(), 2000u);
@@ -357,7 +409,8 @@ TEST(StrokeOutline, HostileInputStaysFiniteAndBounded) {
   for (int i = 1; i <= 1000000; ++i) many.LineTo({i * 0.5, (i % 2) * 3.0});
   const auto start = std::chrono::steady_clock::now();
   const Path out = StrokeOutline(many, Style(4, Cap::Round, Cap::Round));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 10.0);
   EXPECT_LE(out.Points().size(), 16u * 1000000u);
 }
