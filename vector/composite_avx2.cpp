@@ -49,60 +49,71 @@ VEC_AVX2 void Store(uint32_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-__attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour,
-                                           const uint8_t* cover, uint32_t constant) {
-  if (colour == 0) return;
-  const __m256i src = _mm256_set1_epi32(static_cast<int32_t>(colour));
-  const bool opaque = (colour >> 24) == 255;
-  int i = 0;
-  if (cover == nullptr) {
-    if (constant == 0) return;
-    if (constant == 255 && opaque) {
-      for (; i + 8 <= n; i += 8) Store(dst + i, src);
-    } else {
-      const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
-      for (; i + 8 <= n; i += 8) Store(dst + i, Over8(src, c, Load(dst + i)));
-    }
-  } else {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t bytes;
-      std::memcpy(&bytes, cover + i, 8);
-      if (bytes == 0) continue;
-      if (bytes == ~uint64_t{0} && opaque) {
-        Store(dst + i, src);
-        continue;
-      }
-      Store(dst + i, Over8(src, Cover8(cover + i), Load(dst + i)));
-    }
+// One block of 8 pixels of each loop.
+VEC_AVX2 void SolidBlock(uint32_t* d, const uint8_t* cv, __m256i src, __m256i c, bool opaque) {
+  if (cv == nullptr) {
+    Store(d, opaque ? src : Over8(src, c, Load(d)));
+    return;
   }
-  SolidPortable(dst + i, n - i, colour, cover ? cover + i : nullptr, constant);
+  uint64_t bytes;
+  std::memcpy(&bytes, cv, 8);
+  if (bytes == 0) return;
+  Store(d, bytes == ~uint64_t{0} && opaque ? src : Over8(src, Cover8(cv), Load(d)));
 }
 
-__attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, int n,
-                                          const uint8_t* cover, uint32_t constant) {
-  int i = 0;
-  if (cover == nullptr) {
-    if (constant == 0) return;
-    const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
-    const __m256i opaque = _mm256_set1_epi32(255);
-    for (; i + 8 <= n; i += 8) {
-      const __m256i s = Load(src + i);
-      if (constant == 255 &&
-          _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), opaque)) == -1) {
-        Store(dst + i, s);
-        continue;
-      }
-      Store(dst + i, Over8(s, c, Load(dst + i)));
-    }
-  } else {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t bytes;
-      std::memcpy(&bytes, cover + i, 8);
-      if (bytes == 0) continue;
-      Store(dst + i, Over8(Load(src + i), Cover8(cover + i), Load(dst + i)));
-    }
+VEC_AVX2 void SpanBlock(uint32_t* d, const uint32_t* sp, const uint8_t* cv, __m256i c, bool full) {
+  const __m256i s = Load(sp);
+  if (cv == nullptr) {
+    // Wholly opaque source at full coverage replaces the destination.
+    const bool opaque =
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255))) == -1;
+    Store(d, full && opaque ? s : Over8(s, c, Load(d)));
+    return;
   }
-  SpanPortable(dst + i, src + i, n - i, cover ? cover + i : nullptr, constant);
+  uint64_t bytes;
+  std::memcpy(&bytes, cv, 8);
+  if (bytes == 0) return;
+  Store(d, Over8(s, Cover8(cv), Load(d)));
+}
+
+// The last n < 8 pixels of a row go through one block in a buffer
+// (coverage 0 past the end), which costs less than n single pixels.
+struct TailBlock {
+  uint32_t d[8] = {}, s[8] = {};
+  uint8_t c[8] = {};
+  TailBlock(const uint32_t* dst, const uint32_t* src, const uint8_t* cover, int n) {
+    std::memcpy(d, dst, sizeof(uint32_t) * n);
+    if (src) std::memcpy(s, src, sizeof(uint32_t) * n);
+    if (cover) std::memcpy(c, cover, n);
+  }
+  void Back(uint32_t* dst, int n) const { std::memcpy(dst, d, sizeof(uint32_t) * n); }
+};
+
+__attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant) {
+  if (colour == 0 || (cover == nullptr && constant == 0)) return;
+  const __m256i src = _mm256_set1_epi32(static_cast<int32_t>(colour));
+  const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool opaque = (colour >> 24) == 255 && (cover != nullptr || constant == 255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) SolidBlock(dst + i, cover ? cover + i : nullptr, src, c, opaque);
+  if (i < n) {
+    TailBlock t(dst + i, nullptr, cover ? cover + i : nullptr, n - i);
+    SolidBlock(t.d, cover ? t.c : nullptr, src, c, opaque);
+    t.Back(dst + i, n - i);
+  }
+}
+
+__attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint32_t constant) {
+  if (cover == nullptr && constant == 0) return;
+  const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool full = constant == 255;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) SpanBlock(dst + i, src + i, cover ? cover + i : nullptr, c, full);
+  if (i < n) {
+    TailBlock t(dst + i, src + i, cover ? cover + i : nullptr, n - i);
+    SpanBlock(t.d, t.s, cover ? t.c : nullptr, c, full);
+    t.Back(dst + i, n - i);
+  }
 }
 
 }  // namespace

@@ -49,58 +49,71 @@ inline __m128i Cover4(const uint8_t* cover) {
 inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant) {
-  if (colour == 0) return;
-  const __m128i src = _mm_set1_epi32(static_cast<int32_t>(colour));
-  const bool opaque = (colour >> 24) == 255;
-  int i = 0;
-  if (cover == nullptr) {
-    if (constant == 0) return;
-    if (constant == 255 && opaque) {
-      for (; i + 4 <= n; i += 4) Store(dst + i, src);
-    } else {
-      const __m128i c = _mm_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
-      for (; i + 4 <= n; i += 4) Store(dst + i, Over4(src, c, Load(dst + i)));
-    }
-  } else {
-    for (; i + 4 <= n; i += 4) {
-      int32_t bytes;
-      std::memcpy(&bytes, cover + i, 4);
-      if (bytes == 0) continue;
-      if (bytes == -1 && opaque) {
-        Store(dst + i, src);
-        continue;
-      }
-      Store(dst + i, Over4(src, Cover4(cover + i), Load(dst + i)));
-    }
+// One block of 4 pixels of each loop.
+inline void SolidBlock(uint32_t* d, const uint8_t* cv, __m128i src, __m128i c, bool opaque) {
+  if (cv == nullptr) {
+    Store(d, opaque ? src : Over4(src, c, Load(d)));
+    return;
   }
-  SolidPortable(dst + i, n - i, colour, cover ? cover + i : nullptr, constant);
+  int32_t bytes;
+  std::memcpy(&bytes, cv, 4);
+  if (bytes == 0) return;
+  Store(d, bytes == -1 && opaque ? src : Over4(src, Cover4(cv), Load(d)));
+}
+
+inline void SpanBlock(uint32_t* d, const uint32_t* sp, const uint8_t* cv, __m128i c, bool full) {
+  const __m128i s = Load(sp);
+  if (cv == nullptr) {
+    // Wholly opaque source at full coverage replaces the destination.
+    const bool opaque =
+        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xFFFF;
+    Store(d, full && opaque ? s : Over4(s, c, Load(d)));
+    return;
+  }
+  int32_t bytes;
+  std::memcpy(&bytes, cv, 4);
+  if (bytes == 0) return;
+  Store(d, Over4(s, Cover4(cv), Load(d)));
+}
+
+// The last n < 4 pixels of a row go through one block in a buffer
+// (coverage 0 past the end), which costs less than n single pixels.
+struct TailBlock {
+  uint32_t d[4] = {}, s[4] = {};
+  uint8_t c[4] = {};
+  TailBlock(const uint32_t* dst, const uint32_t* src, const uint8_t* cover, int n) {
+    std::memcpy(d, dst, sizeof(uint32_t) * n);
+    if (src) std::memcpy(s, src, sizeof(uint32_t) * n);
+    if (cover) std::memcpy(c, cover, n);
+  }
+  void Back(uint32_t* dst, int n) const { std::memcpy(dst, d, sizeof(uint32_t) * n); }
+};
+
+void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant) {
+  if (colour == 0 || (cover == nullptr && constant == 0)) return;
+  const __m128i src = _mm_set1_epi32(static_cast<int32_t>(colour));
+  const __m128i c = _mm_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool opaque = (colour >> 24) == 255 && (cover != nullptr || constant == 255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) SolidBlock(dst + i, cover ? cover + i : nullptr, src, c, opaque);
+  if (i < n) {
+    TailBlock t(dst + i, nullptr, cover ? cover + i : nullptr, n - i);
+    SolidBlock(t.d, cover ? t.c : nullptr, src, c, opaque);
+    t.Back(dst + i, n - i);
+  }
 }
 
 void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint32_t constant) {
+  if (cover == nullptr && constant == 0) return;
+  const __m128i c = _mm_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool full = constant == 255;
   int i = 0;
-  if (cover == nullptr) {
-    if (constant == 0) return;
-    const __m128i c = _mm_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
-    for (; i + 4 <= n; i += 4) {
-      const __m128i s = Load(src + i);
-      // Wholly opaque source at full coverage replaces the destination.
-      if (constant == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24),
-                                                               _mm_set1_epi32(255))) == 0xFFFF) {
-        Store(dst + i, s);
-        continue;
-      }
-      Store(dst + i, Over4(s, c, Load(dst + i)));
-    }
-  } else {
-    for (; i + 4 <= n; i += 4) {
-      int32_t bytes;
-      std::memcpy(&bytes, cover + i, 4);
-      if (bytes == 0) continue;
-      Store(dst + i, Over4(Load(src + i), Cover4(cover + i), Load(dst + i)));
-    }
+  for (; i + 4 <= n; i += 4) SpanBlock(dst + i, src + i, cover ? cover + i : nullptr, c, full);
+  if (i < n) {
+    TailBlock t(dst + i, src + i, cover ? cover + i : nullptr, n - i);
+    SpanBlock(t.d, t.s, cover ? t.c : nullptr, c, full);
+    t.Back(dst + i, n - i);
   }
-  SpanPortable(dst + i, src + i, n - i, cover ? cover + i : nullptr, constant);
 }
 
 }  // namespace
