@@ -26,12 +26,19 @@ struct NumberedFrame {
 // keeps the failure of the lowest frame and counts the frames done.
 class FrameWriter {
  public:
-  FrameWriter(const RenderOptions& options, PixelSize size, int total)
-      : options_(options), size_(size), total_(total) {}
+  FrameWriter(const RenderOptions& options, PixelSize size, int total, const stRect& stage)
+      : options_(options), size_(size), total_(total),
+        view_(stage::ShowAllView(stage, size.width, size.height)) {}
 
+  // A surface for one thread's frames: drawing into the same pixels frame
+  // after frame spares the threads a fresh allocation (and its page
+  // faults, which the kernel takes one thread at a time) per frame.
+  vec::Surface MakeSurface() const { return vec::Surface(size_.width, size_.height); }
+
+  // Draws the frame into `surface` (from MakeSurface) and writes its file.
   // False when the file could not be written.
-  bool Write(const NumberedFrame& f) {
-    const vec::Surface surface = stage::RenderShowAll(f.frame, size_.width, size_.height);
+  bool Write(const NumberedFrame& f, vec::Surface& surface) {
+    stage::RenderFrame(f.frame, surface, view_);
     const std::string path = FramePath(options_.dir, f.number);
     std::string error;
     // The surface's words are the bytes R, G, B, A in memory order, and
@@ -58,6 +65,7 @@ class FrameWriter {
   const RenderOptions& options_;
   PixelSize size_;
   int total_;
+  vec::Matrix view_;
   std::mutex mutex_;
   int done_ = 0;
   int failedFrame_ = INT_MAX;
@@ -72,8 +80,9 @@ void RenderOnWorkers(stage::Player& player, int total, int threads, FrameWriter&
   std::vector<std::jthread> workers;
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
+      vec::Surface surface = writer.MakeSurface();
       while (auto f = queue.Pop()) {
-        if (!writer.Write(*f)) queue.Close();
+        if (!writer.Write(*f, surface)) queue.Close();
       }
     });
   }
@@ -97,11 +106,12 @@ int RenderFullFrames(const RenderOptions& options) {
 
   stage::Player player(movie);
   player.SetLooping(false);
-  FrameWriter writer(options, size, total);
+  FrameWriter writer(options, size, total, movie->Stage());
   if (options.threads <= 1) {
+    vec::Surface surface = writer.MakeSurface();
     for (int k = 1; k <= total; ++k) {
       player.Advance();
-      if (!writer.Write({k, player.Draw()})) break;
+      if (!writer.Write({k, player.Draw()}, surface)) break;
     }
   } else {
     RenderOnWorkers(player, total, options.threads, writer);
