@@ -3,6 +3,15 @@
 // timeline and everything placed on it; Advance steps the timelines and
 // Draw takes the frame they show as a snapshot for the renderer, so
 // stepping and drawing never mix and snapshots may be drawn anywhere.
+//
+//   auto movie = stage::LoadMovie(path, &report);  // read in ReadMode::Full
+//   stage::Player player(movie);
+//   player.Advance();                               // frame 1
+//   stage::Frame frame = player.Draw();             // cheap: a list of items
+//   vec::Surface picture = stage::RenderShowAll(frame, 640, 480);
+//
+// A player is stepped from one thread; the frames it hands out may be drawn
+// on any threads at once (stage/render.h).
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +40,7 @@ class Player {
   const Movie& GetMovie() const { return *movie_; }
   const Timeline& Root() const { return root_; }
   int CurrentFrame() const { return root_.CurrentFrame(); }
+  int FrameCount() const { return movie_->FrameCount(); }
   // The colour SetBackgroundColor last set; white until a movie sets one.
   vec::Color Background() const { return background_; }
   std::size_t LiveObjects() const { return liveObjects_; }

@@ -1,6 +1,7 @@
 #include "vector/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vector/cells.h"
 #include "vector/kernels.h"
@@ -23,6 +24,7 @@ struct Scratch {
   std::vector<uint32_t> combined;
   std::vector<uint32_t> sums;
   std::vector<uint8_t> masked;
+  std::vector<Point> points;
 };
 
 Scratch& ThreadScratch() {
@@ -64,6 +66,15 @@ class PaintSink {
     }
   }
 
+  // Asks for the cache lines of pixels x0..x1 of row y (a few at most).
+  void Prefetch(int y, int x0, int x1) {
+    constexpr int kPixelsPerLine = 16, kMaxLines = 8;
+    const uint32_t* row = surface_.Row(y);
+    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines; x += kPixelsPerLine, ++k) {
+      __builtin_prefetch(row + x, 1);
+    }
+  }
+
   // Several fills in the same pixels: their colours, each scaled by its
   // coverage, summed (the total held at full coverage) and composited once.
   void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
@@ -99,6 +110,7 @@ class PaintSink {
 class MaskSink {
  public:
   explicit MaskSink(Mask& m) : mask_(m) {}
+  void Prefetch(int, int, int) {}
   void Run(int y, uint16_t, int x, int n, const uint8_t* cover, uint8_t constant) {
     uint8_t* row = mask_.Row(y) + x;
     for (int i = 0; i < n; ++i) row[i] = std::max(row[i], cover ? cover[i] : constant);
@@ -161,13 +173,53 @@ void AddPath(CellRasterizer& r, const Path& path) {
   if (open) r.AddLine(current, start);
 }
 
+// Pixel bounds of points (one pixel more to the right and below, where
+// rounding can take an end point); false when some point is not finite.
+template <class Points>
+bool PixelBox(const Points& pts, int box[4]) {
+  double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool first = true;
+  for (const Point& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (first) {
+      x0 = x1 = p.x;
+      y0 = y1 = p.y;
+      first = false;
+    }
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  if (first) return false;
+  constexpr double lim = kMaxSurfaceSide;
+  box[0] = static_cast<int>(std::floor(std::clamp(x0, -1.0, lim)));
+  box[1] = static_cast<int>(std::floor(std::clamp(y0, -1.0, lim)));
+  box[2] = static_cast<int>(std::floor(std::clamp(x1, -1.0, lim))) + 1;
+  box[3] = static_cast<int>(std::floor(std::clamp(y1, -1.0, lim))) + 1;
+  return true;
+}
+
 template <class Sink>
 void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   CellRasterizer& r = s.raster;
   r.Finish();
   if (r.FirstRow() == r.EndRow()) return;
+  // A small shape's rows are fetched all at once before drawing: they are
+  // rarely in the cache, and asking for them together overlaps the waits.
+  constexpr int kPrefetchRows = 64;
+  if (r.EndRow() - r.FirstRow() <= kPrefetchRows) {
+    for (int y = r.FirstRow(); y < r.EndRow(); ++y) {
+      const std::span<const Cell> row = r.Row(y);
+      if (!row.empty()) sink.Prefetch(y, row.front().X(), row.back().X());
+    }
+  }
   s.sweeper.Start(fills, r.Width());
-  for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+  if (fills == 1) {
+    for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRowOneFill(y, r.Row(y), rule, sink);
+  } else {
+    for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+  }
 }
 
 bool Drawable(const Target& t) {
@@ -205,6 +257,16 @@ void FillShape(const Target& target, std::span<const StyledEdge> edges,
   Scratch& s = ThreadScratch();
   const uint32_t fills = static_cast<uint32_t>(std::min<std::size_t>(paints.size(), 0xFFFF));
   s.raster.Reset(target.surface->Width(), target.surface->Height());
+  if (fills == 1) {
+    s.points.clear();
+    for (const StyledEdge& e : edges) {
+      s.points.push_back(toDevice.Apply(e.from));
+      s.points.push_back(toDevice.Apply(e.to));
+      if (e.curved) s.points.push_back(toDevice.Apply(e.control));
+    }
+    int box[4];
+    if (PixelBox(s.points, box)) s.raster.SetDenseBox(box[0], box[1], box[2], box[3]);
+  }
   AddEdges(s.raster, edges, toDevice, fills);
   s.paints.resize(fills);
   for (uint32_t i = 0; i < fills; ++i) PreparePaint(paints[i], toDevice, cx, s.paints[i]);
@@ -217,6 +279,8 @@ void FillPath(const Target& target, const Path& devicePath, FillRule rule, const
   if (!Drawable(target)) return;
   Scratch& s = ThreadScratch();
   s.raster.Reset(target.surface->Width(), target.surface->Height());
+  int box[4];
+  if (PixelBox(devicePath.Points(), box)) s.raster.SetDenseBox(box[0], box[1], box[2], box[3]);
   AddPath(s.raster, devicePath);
   s.paints.resize(1);
   PreparePaint(paint, paintToDevice, cx, s.paints[0]);

@@ -143,9 +143,9 @@ class Stroker {
     sink_.Add(SideOffset(line.Vertex(n, back), line.Dir(n - 1, back), r));
   }
 
-  void Corner(const Polyline& line, int k, int before, bool back) {
+  void Corner(const Polyline& line, int k, int before, bool back, bool shortcut = true) {
     pen_.JoinAt(line.Vertex(k, back), line.Dir(before, back), line.Length(before, back),
-                line.Dir(k, back), line.Length(k, back), line.Smooth(k, back), sink_);
+                line.Dir(k, back), line.Length(k, back), line.Smooth(k, back), shortcut, sink_);
   }
 
   void Open(const Polyline& line) {
@@ -157,10 +157,12 @@ class Stroker {
     sink_.Close();
   }
 
-  // One side of a closed polyline, joined at every vertex, the start too.
+  // One side of a closed polyline, joined at every vertex, the start too
+  // (whose inner corner is never cut short).
   void Loop(const Polyline& line, bool back) {
     const int n = line.Segments();
-    for (int k = 0; k < n; ++k) Corner(line, k, k == 0 ? n - 1 : k - 1, back);
+    Corner(line, 0, n - 1, back, false);
+    for (int k = 1; k < n; ++k) Corner(line, k, k - 1, back);
     sink_.Close();
   }
 

@@ -64,7 +64,7 @@ void Pen::Arc(Point center, Point from, Point to, OutlineSink& sink) const {
 }
 
 void Pen::JoinAt(Point corner, Point d0, double len0, Point d1, double len1, bool smooth,
-                 OutlineSink& sink) const {
+                 bool shortcut, OutlineSink& sink) const {
   const Point s0 = Side(d0), s1 = Side(d1);
   const double cross = Cross(d0, d1), dot = Dot(d0, d1);
   const Point a = Offset(corner, s0, r_), b = Offset(corner, s1, r_);
@@ -76,11 +76,15 @@ void Pen::JoinAt(Point corner, Point d0, double len0, Point d1, double len1, boo
     // meeting point of the two offset edges is taken instead when both
     // segments are long enough that it lies on both edges and the corner's
     // cut-off kite lies inside both segment rectangles (lengths at least
-    // r * max(sin t, tan(t/2))).
+    // r * max(sin t, tan(t/2))). Each kite then loses one winding where two
+    // rectangles give two, and kites at a run of corners lie where one
+    // rectangle more than there are kites covers; only a closed run around
+    // the whole contour could empty a spot, which is why a closed contour
+    // keeps one corner without the shortcut.
     const double need = -cross * r_;
     const bool meet = dot >= 0.0 ? (len0 >= need && len1 >= need)
                                  : ((1.0 + dot) * len0 >= need && (1.0 + dot) * len1 >= need);
-    if (meet && 1.0 + dot > 0.0) {
+    if (shortcut && meet && 1.0 + dot > 0.0) {
       sink.Add(miterPoint());
     } else {
       sink.Add(a);

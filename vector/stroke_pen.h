@@ -54,9 +54,10 @@ class Pen {
   // The outline between the offset edges of the segment arriving at
   // `corner` along d0 (length len0) and the one leaving along d1 (len1),
   // on the pen's offset side. `smooth` marks a corner inside a flattened
-  // curve, drawn round whatever the join style.
+  // curve, drawn round whatever the join style. `shortcut` lets an inner
+  // corner be cut short (see the definition).
   void JoinAt(Point corner, Point d0, double len0, Point d1, double len1, bool smooth,
-              OutlineSink& sink) const;
+              bool shortcut, OutlineSink& sink) const;
 
   // The points strictly between end + r*s and end - r*s of a contour
   // ending at `end` along d.

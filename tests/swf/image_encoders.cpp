@@ -8,6 +8,22 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "jpeg/decoder.h"
+
+Pixels PixelsOf(const BitmapRecord& r) {
+  if (r.Pixels == nullptr) return {};
+  return Pixels(r.Pixels, r.Pixels + static_cast<size_t>(r.Width) * r.Height);
+}
+
+Pixels Decoded(const std::vector<uint8_t>& jpeg) {
+  uint32_t* pixels = nullptr;
+  int w = 0, h = 0;
+  if (!DecodeJPEGToRGBA(jpeg.data(), static_cast<int>(jpeg.size()), &pixels, &w, &h)) return {};
+  Pixels out(pixels, pixels + static_cast<size_t>(w) * h);
+  delete[] pixels;
+  return out;
+}
+
 Pixels TestPicture(int width, int height) {
   Pixels p(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {

@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "swf/bitmaps.h"
+
 using Pixels = std::vector<uint32_t>;  // packed RRGGBBAA, rows top to bottom
+
+// A bitmap record's pixels (none when it has none).
+Pixels PixelsOf(const BitmapRecord& record);
+// The pixels our own decoder gives a JPEG stream (none when it refuses it).
+Pixels Decoded(const std::vector<uint8_t>& jpeg);
 
 // A smooth test picture with alpha varying across it.
 Pixels TestPicture(int width, int height);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace vec {
@@ -158,7 +160,7 @@ TEST(StrokeOutline, JoinsAtARightAngle) {
       const auto at = [&](double u, double v) { return Inside(out, {100 + u, -turn * v}); };
       const std::string name = std::to_string(int(c.join)) + " limit " + std::to_string(c.limit) +
                                " turn " + std::to_string(turn);
-      EXPECT_NEAR(std::fabs(SignedArea(out)), c.area, c.join == Join::Round ? 1.0 : 1e-6) << name;
+      EXPECT_NEAR(SignedArea(out), c.area, c.join == Join::Round ? 1.0 : 1e-6) << name;
       EXPECT_EQ(at(9, 9), c.at99) << name;
       EXPECT_EQ(at(6, 6), c.at66) << name;
       EXPECT_EQ(at(4, 4), c.at44) << name;
@@ -194,10 +196,14 @@ TEST(StrokeOutline, ClosedContoursJoinAtTheStartUnlessNoClose) {
   StrokeStyle style = Style(10, Cap::None, Cap::None, Join::Miter);
   const Path closed = StrokeOutline(byClose, style);
   EXPECT_TRUE(SameOutline(closed, StrokeOutline(byPoint, style)));
-  EXPECT_NEAR(SignedArea(closed), 110 * 110 - 90 * 90, 1e-6);
   EXPECT_TRUE(Inside(closed, {-4.5, -4.5}));  // the miter at the start
+  EXPECT_TRUE(Inside(closed, {4.5, 4.5}));
+  EXPECT_FALSE(Inside(closed, {5.5, 5.5}));
   EXPECT_FALSE(Inside(closed, {50, 50}));
   EXPECT_FALSE(Inside(closed, {-5.5, 50}));
+  // Started mid-edge, the frame's two outlines overlap nowhere.
+  const Path midEdge = Polyline({{50, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, true);
+  EXPECT_NEAR(SignedArea(StrokeOutline(midEdge, style)), 110 * 110 - 90 * 90, 1e-6);
 
   style.noClose = true;
   for (const Path& path : {byClose, byPoint}) {
@@ -267,6 +273,8 @@ TEST(StrokeOutline, RoundStrokesStayWithinToleranceOfThePen) {
     return k;
   };
   cases.push_back(lines({{0, 0}, {30, 40}, {60, 0}, {61, 50}, {20, 48}}, 24, "zigzag"));
+  // Closed, and so small that every inner corner could be cut short.
+  cases.push_back(lines({{0, 0}, {7.2, -5.5}, {12.2, 1.2}, {6.5, 5}, {0, 0}}, 11.6, "small loop"));
   // Short segments turning every way under a wide pen: inner corners that
   // may or may not be cut short.
   std::vector<Point> scribble{{0, 0}};
