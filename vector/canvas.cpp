@@ -36,7 +36,7 @@ Scratch& ThreadScratch() {
 // (pixels outside the mask get none).
 const uint8_t* Masked(const Mask& mask, int y, int x, int n, const uint8_t* cover,
                       uint32_t constant, std::vector<uint8_t>& out) {
-  out.resize(static_cast<std::size_t>(n));
+  out.assign(static_cast<std::size_t>(n) + kRunPadding, 0);
   const bool inRow = y < mask.Height();
   const uint8_t* m = inRow ? mask.Row(y) : nullptr;
   for (int i = 0; i < n; ++i) {
@@ -50,13 +50,20 @@ class PaintSink {
  public:
   PaintSink(const Target& t, std::span<const PreparedPaint> paints, Scratch& s)
       : surface_(*t.surface), mask_(t.mask), paints_(paints), k_(ActiveKernels()), s_(s) {
-    s_.fetch.resize(static_cast<std::size_t>(surface_.Width()));
+    s_.fetch.resize(static_cast<std::size_t>(surface_.Width()) + kRunPadding);
   }
 
   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant) {
     const PreparedPaint& p = paints_[fill - 1];
     if (p.kind == PreparedPaint::Kind::Solid && p.colour == 0) return;
     if (mask_ != nullptr) cover = Masked(*mask_, y, x, n, cover, constant, s_.masked);
+    // A run with coverage per pixel is widened to whole blocks of eight where
+    // the row has room: the padding's zero coverage leaves those pixels as
+    // they are, and the kernels need no short last block.
+    if (cover != nullptr) {
+      const int widened = (n + kRunPadding - 1) & ~(kRunPadding - 1);
+      if (x + widened <= surface_.Width()) n = widened;
+    }
     uint32_t* d = surface_.Row(y) + x;
     if (p.kind == PreparedPaint::Kind::Solid) {
       k_.solid(d, n, p.colour, cover, constant);
@@ -68,7 +75,7 @@ class PaintSink {
 
   // Asks for the cache lines of pixels x0..x1 of row y (a few at most).
   void Prefetch(int y, int x0, int x1) {
-    constexpr int kPixelsPerLine = 16, kMaxLines = 8;
+    constexpr int kPixelsPerLine = 16, kMaxLines = 32;
     const uint32_t* row = surface_.Row(y);
     for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines; x += kPixelsPerLine, ++k) {
       __builtin_prefetch(row + x, 1);
@@ -205,20 +212,26 @@ void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   CellRasterizer& r = s.raster;
   r.Finish();
   if (r.FirstRow() == r.EndRow()) return;
-  // A small shape's rows are fetched all at once before drawing: they are
-  // rarely in the cache, and asking for them together overlaps the waits.
-  constexpr int kPrefetchRows = 64;
-  if (r.EndRow() - r.FirstRow() <= kPrefetchRows) {
-    for (int y = r.FirstRow(); y < r.EndRow(); ++y) {
-      const std::span<const Cell> row = r.Row(y);
-      if (!row.empty()) sink.Prefetch(y, row.front().X(), row.back().X());
-    }
+  // Rows are rarely in the cache: a small shape's rows are asked for all at
+  // once before drawing, a larger one's a few rows ahead of drawing, so that
+  // the waits overlap.
+  constexpr int kPrefetchRows = 64, kRowsAhead = 8;
+  auto prefetch = [&](int y) {
+    const std::span<const Cell> row = r.Row(y);
+    if (!row.empty()) sink.Prefetch(y, row.front().X(), row.back().X());
+  };
+  const bool small = r.EndRow() - r.FirstRow() <= kPrefetchRows;
+  for (int y = r.FirstRow(); y < r.EndRow() && (small || y < r.FirstRow() + kRowsAhead); ++y) {
+    prefetch(y);
   }
   s.sweeper.Start(fills, r.Width());
-  if (fills == 1) {
-    for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRowOneFill(y, r.Row(y), rule, sink);
-  } else {
-    for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+  for (int y = r.FirstRow(); y < r.EndRow(); ++y) {
+    if (!small && y + kRowsAhead < r.EndRow()) prefetch(y + kRowsAhead);
+    if (fills == 1) {
+      s.sweeper.SweepRowOneFill(y, r.Row(y), rule, sink);
+    } else {
+      s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+    }
   }
 }
 

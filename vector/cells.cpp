@@ -331,7 +331,7 @@ void CellRasterizer::Finish() {
   for (int r = 0; r < rows; ++r) {
     Cell* b = sorted_.data() + rowStart_[r];
     Cell* e = sorted_.data() + rowStart_[r + 1];
-    constexpr std::ptrdiff_t kFew = 24;  // insertion sort below this many
+    constexpr std::ptrdiff_t kFew = 16;  // insertion sort up to this many
     if (e - b > kFew) {
       std::sort(b, e, [](const Cell& a, const Cell& c) { return a.key < c.key; });
     } else {

@@ -34,7 +34,7 @@ class CellRasterizer {
   // which Finish reads out in order instead of sorting a list. Cells that
   // fall outside still go to the list, so the result is the same either way.
   // Boxes of more than kMaxDenseCells pixels are ignored.
-  static constexpr int kMaxDenseCells = 8192;
+  static constexpr int kMaxDenseCells = 16384;
   void SetDenseBox(int x0, int y0, int x1, int y1);
   // A line or curve in pixel space. Non-finite points drop the edge; parts
   // above, below or right of the surface are dropped, parts left of it are

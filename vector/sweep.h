@@ -3,6 +3,7 @@
 // its winding, and a cell's area corrects its own pixel. The results go to
 // a sink as runs of one fill (a coverage per pixel, or one coverage for the
 // whole run) and as pixels or runs that several fills share.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,12 +31,17 @@ inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
 
 // Runs of one coverage at least this long go to the sink on their own;
 // shorter ones join the run of coverages around them.
-inline constexpr int kLongRun = 16;
+inline constexpr int kLongRun = 64;
 
 struct FillCoverage {
   uint16_t fill;
   uint8_t cover;
 };
+
+// Coverage arrays handed to a sink are followed by this many zeros, so
+// that a run may be widened to whole blocks of pixels (which it leaves as
+// they are).
+inline constexpr int kRunPadding = 8;
 
 // A sink has:
 //   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
@@ -86,14 +92,18 @@ inline void RowSweeper::Start(int fills, int width) {
   stamp_.assign(static_cast<std::size_t>(fills) + 1, ~0u);
   isActive_.assign(static_cast<std::size_t>(fills) + 1, 0);
   active_.clear();
-  runCover_.resize(static_cast<std::size_t>(width) + 1);
+  runCover_.resize(static_cast<std::size_t>(width) + 1 + kRunPadding);
   width_ = width;
   runLength_ = 0;
 }
 
 template <class Sink>
 void RowSweeper::FlushRun(int y, Sink& sink) {
-  if (runLength_ > 0) sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  while (runLength_ > 0 && runCover_[static_cast<std::size_t>(runLength_ - 1)] == 0) --runLength_;
+  if (runLength_ > 0) {
+    std::fill_n(runCover_.begin() + runLength_, kRunPadding, uint8_t{0});
+    sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  }
   runLength_ = 0;
 }
 
@@ -198,18 +208,22 @@ void RowSweeper::SweepRowOneFill(int y, std::span<const Cell> cells, FillRule ru
     }
     const uint32_t c = CoverageOf((running + cover) * two - area, rule);
     running += cover;
-    if (c == 0) {
-      FlushRun(y, sink);
-    } else {
+    // Pixels of no coverage between covered ones stay in the run when the
+    // gap is short: one longer call costs less than two.
+    if (c != 0 || runLength_ > 0) {
       if (runLength_ > 0 && x != runX_ + runLength_) FlushRun(y, sink);
-      Append(x, 1, static_cast<uint8_t>(c));
+      if (c != 0 || runLength_ > 0) Append(x, 1, static_cast<uint8_t>(c));
     }
     const int next = i < n ? cells[i].X() : width_;
     if (next > x + 1) {
       const uint32_t inside = CoverageOf(running * two, rule);
       const int length = next - x - 1;
       if (inside == 0) {
-        FlushRun(y, sink);
+        if (length < kLongRun && runLength_ > 0) {
+          Append(x + 1, length, 0);
+        } else {
+          FlushRun(y, sink);
+        }
       } else if (length >= kLongRun) {
         FlushRun(y, sink);
         sink.Run(y, 1, x + 1, length, nullptr, static_cast<uint8_t>(inside));
