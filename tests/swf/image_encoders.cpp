@@ -111,7 +111,7 @@ std::vector<uint8_t> EncodeGIF(int width, int height, int left, int top, int ima
 }
 
 std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, bool progressive,
-                                   bool greyscale) {
+                                   bool greyscale, int restartRows) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -126,6 +126,7 @@ std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, 
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_in_rows = restartRows;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   while (cinfo.next_scanline < cinfo.image_height) {

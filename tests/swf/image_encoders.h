@@ -25,6 +25,8 @@ std::vector<uint8_t> EncodeGIF(int width, int height, int left, int top, int ima
                                int imageHeight, const std::vector<uint8_t>& indices,
                                const std::vector<uint32_t>& palette, int transparent,
                                bool interlaced);
-// The opaque colours of `pixels` as a progressive or a greyscale JPEG.
+// The opaque colours of `pixels` as a JPEG: progressive or baseline,
+// greyscale or YCbCr, with a restart interval of `restartRows` MCU rows
+// (0: none).
 std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, bool progressive,
-                                   bool greyscale);
+                                   bool greyscale, int restartRows = 0);

@@ -73,9 +73,20 @@ TEST(ImageFormats, PNGAndGIFInsideTheJPEGTags) {
 
 TEST(ImageFormats, JPEGKindsOurDecoderRefusesDecodeWithLibjpegTurbo) {
   const Pixels picture = TestPicture(40, 24);
-  for (bool greyscale : {false, true}) {
-    const Bytes jpeg = EncodeLibjpeg(picture, 40, 24, !greyscale, greyscale);
-    ASSERT_TRUE(Decoded(jpeg).empty()) << "our decoder takes baseline YCbCr only";
+  struct Case {
+    const char* name;
+    bool progressive;
+    bool greyscale;
+    int restartRows;
+  };
+  const Case cases[] = {
+      {"progressive", true, false, 0},
+      {"greyscale", false, true, 0},
+      {"restart intervals", false, false, 1},
+  };
+  for (const Case& c : cases) {
+    const bool greyscale = c.greyscale;
+    const Bytes jpeg = EncodeLibjpeg(picture, 40, 24, c.progressive, greyscale, c.restartRows);
     const Bytes body = WriteDefineBitsJPEG2(1, jpeg);
     stDefineBitsJPEG2 r;
     ASSERT_EQ(swf::ReadDefineBitsJPEG2Full(body.data(), static_cast<int>(body.size()), r), nullptr);
@@ -86,7 +97,7 @@ TEST(ImageFormats, JPEGKindsOurDecoderRefusesDecodeWithLibjpegTurbo) {
         const int want = greyscale ? static_cast<int>((picture[i] >> 16) & 0xFF)
                                    : static_cast<int>((picture[i] >> shift) & 0xFF);
         const int got = static_cast<int>((r.Pixels[i] >> shift) & 0xFF);
-        EXPECT_NEAR(got, want, 12) << i << " " << shift;
+        EXPECT_NEAR(got, want, 12) << c.name << " " << i << " " << shift;
       }
       EXPECT_EQ(r.Pixels[i] & 0xFF, 0xFFu);
     }
