@@ -125,6 +125,7 @@ TEST_F(FullRender, RendererOptionTakesClassicOrFullOnly) {
     int code;
     const char* message;  // part of stderr
   };
+  const std::string lzma = Write("lzma.swf", SlidingSquare(2, Compression::Lzma));
   const std::vector<Case> cases = {
       {{"--renderer", "gpu", movie_}, 1, "--renderer takes classic or full, not 'gpu'"},
       {{"--renderer", "Full", movie_}, 1, "--renderer takes classic or full, not 'Full'"},
@@ -133,6 +134,8 @@ TEST_F(FullRender, RendererOptionTakesClassicOrFullOnly) {
       {{"--render", (dir_ / "f").string(), "--renderer", "full", movie_}, 0, ""},
       {{"--render", (dir_ / "m").string(), "--renderer", "full", (dir_ / "none.swf").string()}, 2,
        "cannot open"},
+      {{"--render", (dir_ / "z").string(), "--renderer", "full", lzma}, 0, ""},
+      {{"--render", (dir_ / "y").string(), lzma}, 2, "it plays with --renderer full"},
   };
   for (const Case& c : cases) {
     const ChildResult r = Run(c.args);
