@@ -143,6 +143,18 @@ TEST_F(CliTest, DumpOptionsAreCheckedBeforeTheMovieIsRead) {
   }
 }
 
+TEST_F(CliTest, LZMAMoviesLoadForCommandsInFullModeOnly) {
+  MovieWriter m;
+  m.Tags.Tag(43, WriteFrameLabel("zws")).ShowFrame().End();
+  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
+  EXPECT_TRUE(ProbeMovieFile(lzma, ReadMode::Full));
+  stSWFHeader movie;
+  stLoadReport report;
+  ASSERT_TRUE(LoadMovieForCommand(lzma, movie, report, ReadMode::Full));
+  ASSERT_NE(movie.Tags, nullptr);
+  EXPECT_STREQ(static_cast<const stFrameLabel*>(movie.Tags->Record)->Name, "zws");
+}
+
 TEST_F(CliTest, RendererFullDumpsTheFullReadersRecords) {
   const std::string movie = Write("full.swf", FullRecordsMovie());
   const Result classic = RunCli({"--dump-json", movie});
