@@ -19,6 +19,7 @@
 #include "app/render_full.h"
 #include "app/renderer.h"
 #include "app/shell.h"
+#include "base/threads.h"
 #include "base/trace.h"
 #include "swf/bitmaps.h"
 

@@ -9,6 +9,7 @@
 #include "base/trace.h"
 #include "jpeg/decoder.h"
 #include "swf/bitmap_queue.h"
+#include "swf/bitmap_readers.h"
 #include "swf/limits.h"
 
 namespace {
@@ -157,7 +158,13 @@ const char* RefuseJPEGClaim(const uint8_t* jpeg, long long length) {
   return nullptr;
 }
 
-void DecodeBitmap(const stPendingBitmap& job) { DecodeInto(*job.Record, job); }
+void DecodeBitmap(const stPendingBitmap& job) {
+  if (job.Full) {
+    swf::DecodeDeferredBitmap(job);
+  } else {
+    DecodeInto(*job.Record, job);
+  }
+}
 
 namespace {
 

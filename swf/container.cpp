@@ -15,6 +15,7 @@
 #include "base/threads.h"
 #include "base/trace.h"
 #include "swf/bitmap_queue.h"
+#include "swf/bitmap_readers.h"
 #include "swf/bitmaps.h"
 #include "swf/body_stream.h"
 #include "swf/full_records.h"
@@ -130,7 +131,7 @@ void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node
   // Full mode reads the tags it knows into its own records (swf/full_records.h);
   // the others are read as in Classic mode.
   const bool full =
-      ctx.Mode == ReadMode::Full && ReadFullTagRecord(tagCode, length, body, node, ctx, damage);
+      ctx.Mode == ReadMode::Full && ReadFullTagRecord(tagCode, length, body, node, ctx, tagIndex, damage);
   switch (AsTagCode(full ? -1 : tagCode)) {
     case TagCode::DefineShape: {
       auto* r = new stDefineShape;
@@ -442,16 +443,19 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
   stLoadReport tagReport;
   bool headerRead = false;
   {
+    swf::DeferredBitmaps deferred;  // outlives the queue's jobs
     BitmapQueue queue(LoadThreads());
     stReadContext ctx;
     ctx.Report = &tagReport;
     ctx.Mode = mode;
     ctx.MovieVersion = header.Version;
-    // Full mode decodes every bitmap into its own record, on this thread.
-    ctx.Queue = mode == ReadMode::Classic ? &queue : nullptr;
+    ctx.Queue = &queue;
+    // Full mode decodes every bitmap into its own record.
     ctx.Target = mode == ReadMode::Classic ? target : nullptr;
+    ctx.Deferred = &deferred;
     headerRead = ReadBody(body, header, ctx);
     queue.Finish();
+    deferred.Report(tagReport);
   }
   if (stream) {
     stream->Reach(static_cast<size_t>(capacity));

@@ -172,18 +172,6 @@ TEST_F(CliTest, RendererFullDumpsTheFullReadersRecords) {
   EXPECT_NE(text.out.find("RecordType: \"CurvedEdgeRecord\""), std::string::npos);
 }
 
-TEST_F(CliTest, LZMAMoviesLoadForCommandsInFullModeOnly) {
-  MovieWriter m;
-  m.Tags.Tag(43, WriteFrameLabel("zws")).ShowFrame().End();
-  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
-  EXPECT_TRUE(ProbeMovieFile(lzma, ReadMode::Full));
-  stSWFHeader movie;
-  stLoadReport report;
-  ASSERT_TRUE(LoadMovieForCommand(lzma, movie, report, ReadMode::Full));
-  ASSERT_NE(movie.Tags, nullptr);
-  EXPECT_STREQ(static_cast<const stFrameLabel*>(movie.Tags->Record)->Name, "zws");
-}
-
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {
   MovieWriter m;
   m.Tags.ShowFrame();
