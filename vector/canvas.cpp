@@ -77,7 +77,8 @@ class PaintSink {
   void Prefetch(int y, int x0, int x1) {
     constexpr int kPixelsPerLine = 16, kMaxLines = 32;
     const uint32_t* row = surface_.Row(y);
-    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines; x += kPixelsPerLine, ++k) {
+    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines;
+         x += kPixelsPerLine, ++k) {
       __builtin_prefetch(row + x, 1);
     }
   }

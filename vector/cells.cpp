@@ -73,8 +73,10 @@ void CellRasterizer::AddLine(Point p0, Point p1) {
   // Most lines lie wholly on the surface (this also fails for NaN).
   if (p0.x >= 0 && p0.x <= w && p1.x >= 0 && p1.x <= w && p0.y >= 0 && p0.y <= h && p1.y >= 0 &&
       p1.y <= h) {
-    LineFixed(static_cast<int32_t>(p0.x * kSubpixels + 0.5), static_cast<int32_t>(p0.y * kSubpixels + 0.5),
-              static_cast<int32_t>(p1.x * kSubpixels + 0.5), static_cast<int32_t>(p1.y * kSubpixels + 0.5));
+    LineFixed(static_cast<int32_t>(p0.x * kSubpixels + 0.5),
+              static_cast<int32_t>(p0.y * kSubpixels + 0.5),
+              static_cast<int32_t>(p1.x * kSubpixels + 0.5),
+              static_cast<int32_t>(p1.y * kSubpixels + 0.5));
     return;
   }
   if (!Finite(p0) || !Finite(p1)) return;
@@ -212,7 +214,8 @@ void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, 
 
 void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
   if (dense_) {
-    const unsigned bx = static_cast<unsigned>(ex - denseX_), by = static_cast<unsigned>(ey - denseY_);
+    const unsigned bx = static_cast<unsigned>(ex - denseX_),
+                   by = static_cast<unsigned>(ey - denseY_);
     if (bx < static_cast<unsigned>(denseW_) && by < static_cast<unsigned>(denseH_)) {
       const std::size_t i = by * static_cast<std::size_t>(denseW_) + bx;
       denseCover_[i] += static_cast<uint32_t>(cover) * denseSign_;
@@ -252,7 +255,8 @@ void CellRasterizer::FlushCell() {
 
 // Cells of the same pixel and fill summed into one.
 void CellRasterizer::Merge() {
-  std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+  std::sort(cells_.begin(), cells_.end(),
+            [](const Cell& a, const Cell& b) { return a.key < b.key; });
   std::size_t out = 0;
   for (std::size_t i = 0; i < cells_.size();) {
     Cell c = cells_[i++];

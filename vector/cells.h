@@ -52,8 +52,8 @@ class CellRasterizer {
   struct DenseRowView {
     const uint32_t* cover;  // per pixel of the box's row, summed as cells are
     const uint32_t* area;
-    int x;                  // the box's first pixel
-    int from, to;           // the columns touched: [from, to)
+    int x;         // the box's first pixel
+    int from, to;  // the columns touched: [from, to)
   };
   DenseRowView DenseRow(int y) const;
   int Width() const { return width_; }

@@ -82,7 +82,7 @@ class RowSweeper {
   std::vector<uint32_t> running_;  // per fill, the row's cover so far
   std::vector<uint32_t> stamp_;    // per fill, the last pixel a cell of it was seen
   std::vector<uint8_t> isActive_;
-  std::vector<uint16_t> active_;   // fills with nonzero running cover
+  std::vector<uint16_t> active_;  // fills with nonzero running cover
   std::vector<FillCoverage> here_;
   // The run being gathered.
   std::vector<uint8_t> runCover_;

@@ -110,11 +110,15 @@ TEST(Gradient, LinearSpreadsAtProbes) {
   Gradient g = TwoStops({0, 0, 0, 255}, {255, 255, 255, 255});
   // Ratio 0 at x = 128, the whole ramp at x = 384.
   g.matrix = Matrix::Translate(256, 0) * Matrix::Scale(256.0 / 32768, 1);
-  struct Probe { Spread spread; int x; uint32_t red; };
+  struct Probe {
+    Spread spread;
+    int x;
+    uint32_t red;
+  };
   const Probe probes[] = {
-      {Spread::Pad, 100, 0},        {Spread::Pad, 130, 2},       {Spread::Pad, 383, 255},
-      {Spread::Pad, 500, 255},      {Spread::Repeat, 100, 228},  {Spread::Repeat, 130, 2},
-      {Spread::Repeat, 400, 16},    {Spread::Reflect, 100, 27},  {Spread::Reflect, 400, 239},
+      {Spread::Pad, 100, 0},       {Spread::Pad, 130, 2},      {Spread::Pad, 383, 255},
+      {Spread::Pad, 500, 255},     {Spread::Repeat, 100, 228}, {Spread::Repeat, 130, 2},
+      {Spread::Repeat, 400, 16},   {Spread::Reflect, 100, 27}, {Spread::Reflect, 400, 239},
       {Spread::Reflect, 250, 122},
   };
   for (const Probe& p : probes) {
@@ -206,7 +210,9 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
     auto index = [&](int i) { return repeat ? (i + 2) % 2 : std::clamp(i, 0, 1); };
     const int x0 = index(u >> 16), x1 = index((u >> 16) + 1);
     const int y0 = index(v >> 16), y1 = index((v >> 16) + 1);
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (256 - w) + b * w + 128) >> 8; };
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
+      return (a * (256 - w) + b * w + 128) >> 8;
+    };
     uint32_t out = 0;
     for (int c = 0; c < 4; ++c) {
       const uint32_t top = lerp(Channel(px[y0 * 2 + x0], c), Channel(px[y0 * 2 + x1], c), fx);
@@ -215,7 +221,9 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
     }
     return out;
   };
-  struct Probe { int x, y; };
+  struct Probe {
+    int x, y;
+  };
   for (const Probe p : {Probe{7, 3}, Probe{15, 3}, Probe{15, 7}, Probe{3, 15}, Probe{9, 9}}) {
     for (bool repeat : {false, true}) {
       EXPECT_EQ(sample(repeat, true, p.x, p.y), expected(repeat, p.x, p.y))
@@ -268,11 +276,14 @@ TEST(Bitmap, RotatedSamplingMatchesTheRuleAtEveryPixel) {
         };
         const int x0 = index(u >> 16, iw), x1 = index((u >> 16) + 1, iw);
         const int y0 = index(v >> 16, ih), y1 = index((v >> 16) + 1, ih);
-        const uint32_t fx = static_cast<uint32_t>(u >> 8) & 255, fy = static_cast<uint32_t>(v >> 8) & 255;
+        const uint32_t fx = static_cast<uint32_t>(u >> 8) & 255,
+                       fy = static_cast<uint32_t>(v >> 8) & 255;
         uint32_t want = 0;
         for (int ch = 0; ch < 4; ++ch) {
-          const uint32_t top = lerp(Channel(px[y0 * iw + x0], ch), Channel(px[y0 * iw + x1], ch), fx);
-          const uint32_t bottom = lerp(Channel(px[y1 * iw + x0], ch), Channel(px[y1 * iw + x1], ch), fx);
+          const uint32_t top =
+              lerp(Channel(px[y0 * iw + x0], ch), Channel(px[y0 * iw + x1], ch), fx);
+          const uint32_t bottom =
+              lerp(Channel(px[y1 * iw + x0], ch), Channel(px[y1 * iw + x1], ch), fx);
           want |= lerp(top, bottom, fy) << (8 * ch);
         }
         ASSERT_EQ(out.Row(y)[x], want) << x << "," << y << " repeat " << repeat;
