@@ -1,20 +1,14 @@
 #pragma once
-// The inner loops of compositing, in one set per instruction set:
-//   Portable  one pixel at a time in plain C++ (the reference),
-//   Sse2      four pixels at a time (every x86-64 processor),
-//   Avx2      eight pixels at a time, where the processor has it.
-// Every set gives the same bytes; they differ only in speed. Drawing starts
-// on the fastest set available; the environment variable SWFVIEW_KERNELS
-// (portable, sse2 or avx2) names another when the program starts, and tests
-// switch with SetKernelSetForTesting. This is the only place that chooses.
+// The inner loops of compositing, in one table per CPU kernel set
+// (base/kernels.h): Portable one pixel at a time in plain C++ (the
+// reference), SSE2 four pixels at a time, AVX2 eight. Every set gives the
+// same bytes; they differ only in speed. The set in use is the one
+// base/kernels.h chooses (SWFVIEW_KERNELS, SetKernelSet, ScopedKernelSet).
 #include <cstdint>
 
+#include "base/kernels.h"
+
 namespace vec {
-
-enum class KernelSet : uint8_t { Portable, Sse2, Avx2 };
-
-inline constexpr KernelSet kAllKernelSets[] = {KernelSet::Portable, KernelSet::Sse2,
-                                               KernelSet::Avx2};
 
 struct Kernels {
   // dst[i] = colour scaled by coverage over dst[i], for i < n; the coverage
@@ -30,12 +24,7 @@ struct Kernels {
                    uint32_t* out);
 };
 
-const char* KernelSetName(KernelSet set);  // "portable", "sse2", "avx2"
-// Whether this build and this processor can run the set (Portable always).
-bool KernelSetAvailable(KernelSet set);
-KernelSet ActiveKernelSet();
+// The table of the set in use.
 const Kernels& ActiveKernels();
-// Makes drawing use `set`; false, changing nothing, when it is not available.
-bool SetKernelSetForTesting(KernelSet set);
 
 }  // namespace vec

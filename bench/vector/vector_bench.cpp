@@ -25,6 +25,7 @@
 
 #include "scenes.h"
 #include "summary_reporter.h"
+#include "summary_table.h"
 #include "vector/kernels.h"
 
 namespace {
@@ -282,11 +283,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   for (const auto& run : runs) {
     const SceneRun* r = run.get();
-    for (vec::KernelSet set : vec::kAllKernelSets) {
-      if (!vec::KernelSetAvailable(set)) continue;
-      benchmark::RegisterBenchmark((r->scene.name + "/vec/" + vec::KernelSetName(set)).c_str(),
+    for (KernelSet set : kAllKernelSets) {
+      if (!KernelSetAvailable(set)) continue;
+      benchmark::RegisterBenchmark((r->scene.name + "/vec/" + KernelSetName(set)).c_str(),
                                    [r, set](benchmark::State& state) {
-                                     vec::SetKernelSetForTesting(set);
+                                     SetKernelSet(set);
                                      vec::Surface surface(kSceneWidth, kSceneHeight);
                                      for (auto _ : state) {
                                        DrawVec(r->scene, surface);
@@ -307,23 +308,25 @@ int main(int argc, char** argv) {
       cairo_surface_destroy(cs);
     })->Unit(benchmark::kMillisecond);
   }
-  SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+  SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nMilliseconds per frame (best repetition) and cairo's time over ours:\n");
-  std::printf("%-18s %10s %10s %10s %10s %12s\n", "scene", "portable", "sse2", "avx2", "cairo",
-              "cairo/best");
+  SummaryTable table("vector", "the vector renderer against cairo, one core (best repetition)");
+  table.Note(std::to_string(kSceneWidth) + " x " + std::to_string(kSceneHeight) +
+             ", anti-aliased; cairo: image surface, ARGB32, default antialiasing");
   for (const auto& run : runs) {
     const std::string& n = run->scene.name;
-    double t[3], best = 0;
-    for (int i = 0; i < 3; ++i) {
-      t[i] = reporter.Seconds(n + "/vec/" + vec::KernelSetName(vec::kAllKernelSets[i]));
-      if (t[i] > 0 && (best == 0 || t[i] < best)) best = t[i];
-    }
     const double cairo = reporter.Seconds(n + "/cairo");
-    std::printf("%-18s %10.2f %10.2f %10.2f %10.2f %11.2fx\n", n.c_str(), t[0] * 1e3, t[1] * 1e3,
-                t[2] * 1e3, cairo * 1e3, best > 0 ? cairo / best : 0.0);
+    for (KernelSet set : kAllKernelSets) {
+      const double t = reporter.Seconds(n + "/vec/" + KernelSetName(set));
+      if (!(t > 0)) continue;
+      const double ratio = cairo > 0 ? cairo / t : 0.0;
+      auto& row = table.Add(n + ", " + KernelSetName(set), SummaryTable::Value(t * 1e3, "ms", 2))
+                      .Against("cairo " + SummaryTable::Value(cairo * 1e3, "ms", 2), ratio);
+      // The target holds for the set that runs by default.
+      if (set == BestKernelSet()) row.Target(SummaryTable::AtLeast(2.0), ratio >= 2.0);
+    }
   }
+  table.Print();
   return 0;
 }

@@ -13,19 +13,6 @@
 namespace vec {
 namespace {
 
-class KernelSetScope {
- public:
-  explicit KernelSetScope(KernelSet s) : saved_(ActiveKernelSet()) {
-    ok_ = SetKernelSetForTesting(s);
-  }
-  ~KernelSetScope() { SetKernelSetForTesting(saved_); }
-  bool ok() const { return ok_; }
-
- private:
-  KernelSet saved_;
-  bool ok_ = false;
-};
-
 // Coverage with runs of 0 and 255 between arbitrary values, as edges give.
 std::vector<uint8_t> RandomCover(std::mt19937& rng, int n) {
   std::vector<uint8_t> c(static_cast<std::size_t>(n));
@@ -62,7 +49,7 @@ TEST(Kernels, EverySetMatchesPortableOnRandomSpans) {
     SolidPortable(wantSolid.data(), n, colour, useCover ? cover.data() : nullptr, constant);
     SpanPortable(wantSpan.data(), src.data(), n, useCover ? cover.data() : nullptr, constant);
     for (KernelSet set : kAllKernelSets) {
-      KernelSetScope scope(set);
+      ScopedKernelSet scope(set);
       if (!scope.ok()) continue;
       std::vector<uint32_t> solid = dst, span = dst;
       ActiveKernels().solid(solid.data(), n, colour, useCover ? cover.data() : nullptr, constant);
@@ -97,7 +84,7 @@ TEST(Kernels, EverySetBlendsBilinearTapsAsPortableDoes) {
       }
     }
     for (KernelSet set : kAllKernelSets) {
-      KernelSetScope scope(set);
+      ScopedKernelSet scope(set);
       if (!scope.ok()) continue;
       std::vector<uint32_t> got(n);
       ActiveKernels().bilinear(tap, fx.data(), fy.data(), n, got.data());
@@ -180,11 +167,11 @@ TEST(Kernels, EverySetDrawsTheSameScenes) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     Surface want;
     {
-      KernelSetScope scope(KernelSet::Portable);
+      ScopedKernelSet scope(KernelSet::Portable);
       want = DrawScene(seed);
     }
     for (KernelSet set : kAllKernelSets) {
-      KernelSetScope scope(set);
+      ScopedKernelSet scope(set);
       if (!scope.ok()) continue;
       EXPECT_TRUE(DrawScene(seed).Pixels() == want.Pixels())
           << KernelSetName(set) << " seed " << seed;
