@@ -81,9 +81,9 @@ struct Target {
 // one pass that splits each pixel between the fills its edges separate, so
 // fills that share an edge leave no seam: a pixel's colour is the sum of
 // each fill's paint times its coverage (the total held at full coverage),
-// composited once. Fill indices past the paints count as none. `toDevice` maps the shape's
-// space to pixels (paint matrices are in the shape's space); `cx` applies
-// to every paint.
+// composited once. Fill indices past the paints count as none. `toDevice`
+// maps the shape's space to pixels (paint matrices are in the shape's
+// space); `cx` applies to every paint.
 void FillShape(const Target& target, std::span<const StyledEdge> edges,
                std::span<const Paint> paints, FillRule rule, const Matrix& toDevice,
                const ColorTransform& cx);

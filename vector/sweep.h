@@ -46,6 +46,7 @@ inline constexpr int kRunPadding = 8;
 // A sink has:
 //   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
 //   void Shared(int y, int x, int n, std::span<const FillCoverage> fills);
+//   void Prefetch(int y, int x0, int x1);  // pixels x0..x1 of row y come soon
 // Run's cover is null when the whole run has coverage `constant`.
 class RowSweeper {
  public:
@@ -54,7 +55,11 @@ class RowSweeper {
 
   template <class Sink>
   void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
-  // The same for cells that all have fill 1, with less bookkeeping.
+  // A row of a grid of fill 1 (CellRasterizer::DenseRow): every pixel the
+  // row touches in turn, and the cover left at its end for the rest.
+  template <class Sink>
+  void SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule, Sink& sink);
+  // SweepRow for cells that all have fill 1, with less bookkeeping.
   template <class Sink>
   void SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
 
@@ -191,6 +196,33 @@ void RowSweeper::SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sin
     isActive_[f] = 0;
   }
   active_.clear();
+}
+
+template <class Sink>
+void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule,
+                               Sink& sink) {
+  constexpr uint32_t two = 2u * kSubpixels;
+  if (row.to <= row.from) return;
+  uint32_t running = 0;
+  runX_ = row.x + row.from;
+  runFill_ = 1;
+  uint8_t* out = runCover_.data();
+  for (int bx = row.from; bx < row.to; ++bx) {
+    running += row.cover[bx];
+    out[bx - row.from] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+  }
+  runLength_ = row.to - row.from;
+  const int end = row.x + row.to;
+  const uint32_t rest = CoverageOf(running * two, rule);
+  if (rest != 0 && end < width_) {
+    if (width_ - end >= kLongRun) {
+      FlushRun(y, sink);
+      sink.Run(y, 1, end, width_ - end, nullptr, static_cast<uint8_t>(rest));
+      return;
+    }
+    Append(end, width_ - end, static_cast<uint8_t>(rest));
+  }
+  FlushRun(y, sink);
 }
 
 template <class Sink>

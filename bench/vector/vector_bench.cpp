@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -244,10 +246,27 @@ int main(int argc, char** argv) {
       DrawCairo(run->scene, cr, run->bitmap);
       cairo_destroy(cr);
       const std::string base = pngDir + "/" + run->scene.name;
+      const std::vector<uint32_t> theirs = CairoPixels(cs);
       const bool ok = WritePng(base + "_vec.png", kSceneWidth, kSceneHeight, surface.Pixels()) &&
-                      WritePng(base + "_cairo.png", kSceneWidth, kSceneHeight, CairoPixels(cs));
+                      WritePng(base + "_cairo.png", kSceneWidth, kSceneHeight, theirs);
       cairo_surface_destroy(cs);
-      std::printf("%s %s_{vec,cairo}.png\n", ok ? "wrote" : "could not write", base.c_str());
+      // How far the two pictures are apart: the mean difference of a
+      // channel, and the share of pixels with a channel more than 8 apart.
+      double sum = 0;
+      std::size_t far = 0;
+      for (std::size_t i = 0; i < theirs.size(); ++i) {
+        int most = 0;
+        for (int c = 0; c < 32; c += 8) {
+          const int d = std::abs(static_cast<int>((surface.Pixels()[i] >> c) & 255) -
+                                 static_cast<int>((theirs[i] >> c) & 255));
+          sum += d;
+          most = std::max(most, d);
+        }
+        far += most > 8;
+      }
+      std::printf("%s %s_{vec,cairo}.png: mean channel difference %.3f, %.3f%% of pixels off by more than 8\n",
+                  ok ? "wrote" : "could not write", base.c_str(), sum / (theirs.size() * 4.0),
+                  100.0 * far / theirs.size());
     }
     return 0;
   }

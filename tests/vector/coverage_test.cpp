@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "vector/canvas.h"
@@ -168,6 +169,46 @@ TEST(Coverage, EdgesWithOneFillOnBothSidesAddNothing) {
   const StyledEdge e[] = {{{2, 2}, {}, {9, 13}, false, 1, 1}, {{9, 13}, {5, 0}, {2, 2}, true, 1, 1}};
   AddShapeToMask(m, e, FillRule::NonZero, Matrix{});
   for (int y = 0; y < 16; ++y) for (int x = 0; x < 16; ++x) EXPECT_EQ(m.Row(y)[x], 0);
+}
+
+// The three ways rows are swept (a grid for small one-fill shapes, sorted
+// cells for one fill, sorted cells for several) give the same pixels: the
+// same path drawn with one paint and with an unused second one, small (in
+// a grid) and large (cells), under both rules, in every kind of paint.
+TEST(Coverage, EverySweepGivesTheSamePixels) {
+  std::mt19937 rng(5);
+  std::vector<uint32_t> pixels(19 * 13);
+  for (auto& p : pixels) p = 0xFF000000u | rng();
+  const Image image{19, 13, 19, pixels.data()};
+  auto at = [&](double range) { return (rng() % 100000) / 100000.0 * range * 1.2 - range * 0.1; };
+  for (int trial = 0; trial < 24; ++trial) {
+    const double size = trial % 2 ? 40 : 900;  // 900 x 900 is past the grid's size
+    std::vector<StyledEdge> edges;
+    Point first{at(size), at(size)}, p = first;
+    for (int e = 0; e < 12; ++e) {
+      const Point to = e == 11 ? first : Point{at(size), at(size)};
+      edges.push_back({p, {at(size), at(size)}, to, e % 3 == 0, 0, 1});
+      p = to;
+    }
+    // Paints are evaluated per pixel, whatever run a pixel is drawn in.
+    Paint paints[] = {Paint::Solid({200, 30, 90, 180}), Paint::Solid({0, 0, 0, 255})};
+    if (trial % 3 == 1) {
+      paints[0].kind = Paint::Kind::Gradient;
+      paints[0].gradient.kind = GradientKind::Focal;
+      paints[0].gradient.focal = 0.3;
+      paints[0].gradient.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 100}}};
+      paints[0].gradient.matrix = Matrix{size / 40000, size / 90000, -size / 90000, size / 40000, 20, 20};
+    } else if (trial % 3 == 2) {
+      paints[0].kind = Paint::Kind::Bitmap;
+      paints[0].bitmap = {&image, Matrix{2.1, 0.6, -0.6, 2.1, 3, 5}, trial % 4 == 2, true};
+    }
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd}) {
+      Surface one(900, 900), two(900, 900);
+      FillShape({&one, nullptr}, edges, std::span(paints, 1), rule, Matrix{}, ColorTransform{});
+      FillShape({&two, nullptr}, edges, paints, rule, Matrix{}, ColorTransform{});
+      EXPECT_TRUE(one.Pixels() == two.Pixels()) << "trial " << trial;
+    }
+  }
 }
 
 template <class F>
