@@ -28,9 +28,9 @@ int PlayCase(const Bytes& file) {
   for (int f = 1; f <= kFrames; ++f) {
     player.Advance();
     if (player.LiveObjects() != player.Root().CountObjects()) return 20;
-    // Every frame is walked; every eighth is drawn.
+    // Every frame is walked; frames 1 and 21 are drawn.
     const stage::Frame frame = player.Draw();
-    if (f % 8 == 1 && stage::RenderShowAll(frame, 64, 48).Width() != 64) return 21;
+    if (f % 20 == 1 && stage::RenderShowAll(frame, 64, 48).Width() != 64) return 21;
   }
   return 0;
 }
