@@ -19,6 +19,10 @@ bool ExplainReadResult(const std::string& path, int result, int error) {
       std::cerr << "swfview: '" << path << "' is larger than the limit of "
                 << (kMaxFileSize >> 20) << " MiB\n";
       return false;
+    case 4:
+      std::cerr << "swfview: '" << path
+                << "' is an LZMA-compressed (ZWS) movie; it plays with --renderer full\n";
+      return false;
     default:
       std::cerr << "swfview: cannot open '" << path << "': " << std::strerror(error) << "\n";
       return false;
@@ -49,16 +53,17 @@ void WarnAboutPlayLimits(const stPlayLimits& limits) {
   }
 }
 
-bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report) {
+bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report,
+                         ReadMode mode) {
   errno = 0;
-  const int result = ReadSWFFile(path.c_str(), movie, &report);
+  const int result = ReadSWFFile(path.c_str(), movie, &report, nullptr, mode);
   const int error = errno;
   if (!ExplainReadResult(path, result, error)) return false;
   WarnAboutDamage(report);
   return true;
 }
 
-bool ProbeMovieFile(const std::string& path) {
+bool ProbeMovieFile(const std::string& path, ReadMode mode) {
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return ExplainReadResult(path, 2, errno);
@@ -67,7 +72,11 @@ bool ProbeMovieFile(const std::string& path) {
   if (got == 0 && std::ferror(file.get())) return ExplainReadResult(path, 2, errno);
   const bool known = got == 3 && (std::memcmp(signature, "FWS", 3) == 0 ||
                                   std::memcmp(signature, "CWS", 3) == 0);
-  if (!known) return ExplainReadResult(path, 1, 0);
+  if (got == 3 && std::memcmp(signature, "ZWS", 3) == 0) {
+    if (mode == ReadMode::Classic) return ExplainReadResult(path, 4, 0);
+  } else if (!known) {
+    return ExplainReadResult(path, 1, 0);
+  }
   if (std::fseek(file.get(), 0, SEEK_END) == 0 && std::ftell(file.get()) > kMaxFileSize) {
     return ExplainReadResult(path, 3, 0);
   }

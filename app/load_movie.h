@@ -6,8 +6,10 @@
 #include "player/display_object.h"
 #include "swf/container.h"
 
-// Prints "swfview: cannot open 'x': reason" or "swfview: 'x' is not an SWF
-// movie" for a ReadSWFFile result (with the errno it left); true for 0.
+// Prints "swfview: cannot open 'x': reason", "swfview: 'x' is not an SWF
+// movie" or that 'x' is an LZMA-compressed movie (which plays only with the
+// full renderer) for a ReadSWFFile result (with the errno it left); true
+// for 0.
 bool ExplainReadResult(const std::string& path, int result, int error);
 
 // Prints the load report's warnings (the first damaged tag, limits met).
@@ -17,9 +19,11 @@ void WarnAboutDamage(const stLoadReport& report);
 // display objects).
 void WarnAboutPlayLimits(const stPlayLimits& limits);
 
-// Checks, without parsing, that the file opens and starts like a movie;
-// on failure prints why and returns false.
-bool ProbeMovieFile(const std::string& path);
+// Checks, without parsing, that the file opens and starts like a movie
+// that `mode` reads ("ZWS" only in Full mode); on failure prints why and
+// returns false.
+bool ProbeMovieFile(const std::string& path, ReadMode mode = ReadMode::Classic);
 
 // Reads the movie; on failure prints why and returns false.
-bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report);
+bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report,
+                         ReadMode mode = ReadMode::Classic);

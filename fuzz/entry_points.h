@@ -21,3 +21,10 @@ void FuzzJPEG(const uint8_t* data, size_t size);
 // Reads the bytes as one DefineShape body; a body read without damage must
 // write back to bytes that read to the same record.
 void FuzzShape(const uint8_t* data, size_t size);
+
+// Reads the bytes as a whole movie file in Full mode and walks every
+// record, nested sprites included: style indices must point into their
+// tables, bitmaps must hold the pixels their size says (premultiplied ones
+// no channel above alpha), and a shape or morph shape read without damage
+// must write back to bytes that read and write to the same bytes again.
+void FuzzFull(const uint8_t* data, size_t size);

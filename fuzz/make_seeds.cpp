@@ -4,7 +4,11 @@
 // sampling the decoder takes, and DefineShape bodies. Seeds are generated
 // rather than kept in the repository.
 //
-// Usage: make_seeds OUTPUT_DIR   (makes OUTPUT_DIR/{movie,jpeg,shape}/)
+// The full target's movies carry the full reader's tags: every shape
+// version, both morph shapes, every bitmap tag, PlaceObject/2/3 and
+// RemoveObject, plain and "ZWS".
+//
+// Usage: make_seeds OUTPUT_DIR   (makes OUTPUT_DIR/{movie,jpeg,shape,full}/)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "swf/writer.h"
+#include "full_seed_movie.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  for (const char* t : {"movie", "jpeg", "shape"}) fs::create_directories(root / t);
+  for (const char* t : {"movie", "jpeg", "shape", "full"}) fs::create_directories(root / t);
   bool ok = true;
 
   // --- JPEG streams ---
@@ -140,6 +145,13 @@ int main(int argc, char** argv) {
     m.Tags.Place(MakePlace(1, 99)).ShowFrame();
     m.Tags.Raw({0xBF, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x02});
     ok &= Save(root / "movie", "damaged.swf", m.Finish());
+  }
+  // --- Full-mode movies ---
+  {
+    const MovieWriter m = FullSeedMovie(small);
+    ok &= Save(root / "full", "every-tag.swf", m.Finish());
+    ok &= Save(root / "full", "every-tag-zws.swf", m.Finish(Compression::Lzma));
+    ok &= Save(root / "full", "every-tag-cws.swf", m.Finish(true));
   }
   if (!ok) {
     std::cerr << "make_seeds: cannot write under '" << root.string() << "'\n";

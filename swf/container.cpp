@@ -14,10 +14,14 @@
 
 #include "jpeg/trace.h"
 #include "swf/bitmap_queue.h"
+#include "swf/body_stream.h"
 #include "swf/bitmaps.h"
 #include "swf/limits.h"
+#include "swf/lzma_body.h"
 #include "swf/records.h"
 #include "swf/shape.h"
+#include "swf/full_records.h"
+#include "swf/tag_code.h"
 
 const stTagName g_tagNames[kNumTagNames] = {
     {0, "END"},
@@ -123,7 +127,11 @@ stTagNode* AppendTagNode(stTagNode** listHead) {
 void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
                    stReadContext& ctx, long long tagIndex) {
   const char* damage = nullptr;
-  switch (tagCode) {
+  // Full mode reads the tags it knows into its own records (swf/full_records.h);
+  // the others are read as in Classic mode.
+  const bool full =
+      ctx.Mode == ReadMode::Full && ReadFullTagRecord(tagCode, length, body, node, ctx, damage);
+  switch (full ? -1 : tagCode) {
     case 2: {
       auto* r = new stDefineShape;
       node->Record = r;
@@ -268,7 +276,7 @@ namespace {
 // arrive; it is left uninitialised: the pages the stream never reaches are
 // never touched, so a claim far larger than the real body costs address
 // space, not memory.
-class InflatingBody {
+class InflatingBody : public BodyStream {
  public:
   InflatingBody(const uint8_t* src, size_t srcLength, size_t capacity) : capacity_(capacity) {
     bytes_.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
@@ -281,20 +289,17 @@ class InflatingBody {
     zs_.avail_in = static_cast<uInt>(srcLength);
     zs_.next_out = bytes_.get();
   }
-  ~InflatingBody() {
+  ~InflatingBody() override {
     if (open_) inflateEnd(&zs_);
   }
   InflatingBody(const InflatingBody&) = delete;
   InflatingBody& operator=(const InflatingBody&) = delete;
 
-  const uint8_t* data() const { return bytes_.get(); }
-  size_t size() const { return size_; }
-  // The stream ended where it says it ends.
-  bool complete() const { return complete_; }
+  const uint8_t* data() const override { return bytes_.get(); }
+  size_t size() const override { return size_; }
+  bool complete() const override { return complete_; }
 
-  // Inflates until at least `want` bytes are there or nothing more will
-  // come; returns the bytes there are.
-  size_t Reach(size_t want) {
+  size_t Reach(size_t want) override {
     // Pieces large enough that the calls cost nothing, small enough that
     // the tags they complete can be handed on early.
     constexpr size_t kPiece = 256 * 1024;
@@ -327,11 +332,11 @@ class InflatingBody {
 };
 
 // Where the movie's body comes from: the file's own bytes (FWS) or a stream
-// that inflates as the tags are read (CWS).
+// that decompresses as the tags are read (CWS, ZWS).
 struct BodySource {
   const uint8_t* data = nullptr;
   size_t size = 0;
-  InflatingBody* stream = nullptr;
+  BodyStream* stream = nullptr;
 
   // The bytes there are from `from` on, at least `want` unless the body
   // ends sooner.
@@ -369,7 +374,7 @@ bool ReadBody(BodySource& body, stSWFHeader& header, stReadContext& ctx) {
 }  // namespace
 
 int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadReport* report,
-                  stBitmapTarget* target) {
+                  stBitmapTarget* target, ReadMode mode) {
   // Bytes handed over in memory meet the same size limit as a file.
   if (size > static_cast<uint64_t>(kMaxFileSize)) {
     dprintf("ERROR-FILE TOO LARGE\n");
@@ -386,12 +391,17 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
 
   const uint8_t* raw = size > 8 ? file + 8 : nullptr;
   const size_t rawLength = size > 8 ? size - 8 : 0;
+  const bool lzma = std::memcmp(fixed, "ZWS", 3) == 0;
+  if (lzma && mode == ReadMode::Classic) {
+    dprintf("ERROR-LZMA MOVIE\n");
+    return 4;
+  }
   const bool compressed = std::memcmp(fixed, "CWS", 3) == 0;
-  if (!compressed && std::memcmp(fixed, "FWS", 3) != 0) {
+  if (!compressed && !lzma && std::memcmp(fixed, "FWS", 3) != 0) {
     dprintf("ERROR-UNKNOWN FORMAT\n");
     return 1;
   }
-  std::unique_ptr<InflatingBody> stream;
+  std::unique_ptr<BodyStream> stream;
   long long capacity = 0;
   bool capped = false;
   BodySource body;
@@ -405,6 +415,14 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
     capped = capacity > kMaxInflatedSize;
     if (capped) capacity = kMaxInflatedSize;
     stream = std::make_unique<InflatingBody>(raw, rawLength, static_cast<size_t>(capacity));
+  } else if (lzma) {
+    // The body is exactly FileLength - 8 bytes; the decoder stops there.
+    capacity = std::max<long long>(static_cast<uint32_t>(header.FileLength) - 8ll, 0);
+    capped = capacity > kMaxInflatedSize;
+    if (capped) capacity = kMaxInflatedSize;
+    stream = MakeLzmaBody(raw, rawLength, static_cast<size_t>(capacity));
+  }
+  if (stream) {
     body.data = stream->data();
     body.stream = stream.get();
     // With tracing, the stream inflates whole first, so that its trace text
@@ -425,8 +443,11 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
     stBitmapQueue queue(LoadThreads());
     stReadContext ctx;
     ctx.Report = &tagReport;
-    ctx.Queue = &queue;
-    ctx.Target = target;
+    ctx.Mode = mode;
+    ctx.MovieVersion = header.Version;
+    // Full mode decodes every bitmap into its own record, on this thread.
+    ctx.Queue = mode == ReadMode::Classic ? &queue : nullptr;
+    ctx.Target = mode == ReadMode::Classic ? target : nullptr;
     headerRead = ReadBody(body, header, ctx);
     queue.Finish();
   }
@@ -452,7 +473,7 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
 }
 
 int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report,
-                stBitmapTarget* target) {
+                stBitmapTarget* target, ReadMode mode) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
   if (!file) return 2;
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return 2;
@@ -469,5 +490,5 @@ int ReadSWFFile(const char* path, stSWFHeader& header, stLoadReport* report,
   const size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
   if (got != bytes.size() && std::ferror(file.get())) return 2;
   bytes.resize(got);
-  return ReadSWFMemory(bytes.data(), bytes.size(), header, report, target);
+  return ReadSWFMemory(bytes.data(), bytes.size(), header, report, target, mode);
 }

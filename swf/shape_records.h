@@ -43,7 +43,7 @@ struct FillStyle {
   int FillStyleType = kFillSolid;
   RGBA Color;              // solid
   stMatrix GradientMatrix; // gradients
-  Gradient Gradient;
+  swf::Gradient Gradient;
   int BitmapId = 0;        // bitmaps (65535: no bitmap)
   stMatrix BitmapMatrix;
 };
@@ -90,7 +90,7 @@ struct StyleChange {
   int LineStyle = 0;
   // With StateNewStyles: the new style tables and index widths.
   std::vector<FillStyle> FillStyles;
-  std::vector<LineStyle> LineStyles;
+  std::vector<swf::LineStyle> LineStyles;
   int NumFillBits = 0;
   int NumLineBits = 0;
 };
@@ -113,7 +113,7 @@ struct ShapeRecord {
 // SHAPEWITHSTYLE (and SHAPE, with no style tables, for morph edges).
 struct ShapeWithStyle {
   std::vector<FillStyle> FillStyles;
-  std::vector<LineStyle> LineStyles;
+  std::vector<swf::LineStyle> LineStyles;
   int NumFillBits = 0;
   int NumLineBits = 0;
   std::vector<ShapeRecord> ShapeRecords;  // ends with an EndShape when read whole

@@ -1,5 +1,7 @@
 #include "swf/writer.h"
 
+#include "swf/writer_full.h"
+
 #include <zlib.h>
 
 #include <cmath>
@@ -467,6 +469,11 @@ Bytes WriteDefineSprite(int id, int frameCount, const Bytes& tagStream) {
 }
 
 Bytes MovieWriter::Finish(bool compressed) const {
+  return Finish(compressed ? Compression::Zlib : Compression::None);
+}
+
+Bytes MovieWriter::Finish(Compression compression) const {
+  const bool compressed = compression != Compression::None;
   BitWriter body;
   WriteRect(body, FrameSize);
   body.U16(FrameRate);
@@ -475,9 +482,12 @@ Bytes MovieWriter::Finish(bool compressed) const {
   Bytes plain = body.Take();
 
   const long long length = FileLength >= 0 ? FileLength : static_cast<long long>(plain.size()) + 8;
-  Bytes file = {static_cast<uint8_t>(compressed ? 'C' : 'F'), 'W', 'S', Version};
+  const char signature = "FCZ"[static_cast<int>(compression)];
+  Bytes file = {static_cast<uint8_t>(signature), 'W', 'S', Version};
   for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(length >> (8 * i)));
-  const Bytes payload = compressed ? Deflate(plain) : plain;
+  const Bytes payload = compression == Compression::Lzma ? CompressLzmaBody(plain)
+                        : compressed                     ? Deflate(plain)
+                                                         : plain;
   file.insert(file.end(), payload.begin(), payload.end());
   return file;
 }

@@ -99,6 +99,9 @@ class TagListWriter {
 
 Bytes WriteDefineSprite(int id, int frameCount, const Bytes& tagStream);
 
+// How a movie's body is stored: plain ("FWS"), zlib ("CWS") or LZMA ("ZWS").
+enum class Compression { None, Zlib, Lzma };
+
 struct MovieWriter {
   uint8_t Version = 6;
   stRect FrameSize = MakeRect(0, 11000, 0, 8000);
@@ -109,6 +112,7 @@ struct MovieWriter {
 
   // The whole file: "FWS" with the body plain, or "CWS" with it compressed.
   Bytes Finish(bool compressed = false) const;
+  Bytes Finish(Compression compression) const;
 };
 
 // Builds shapes for tests and tools: styles, then pen moves and edges, with

@@ -66,6 +66,9 @@ TEST_F(CliTest, ExitCodesAndMessages) {
   MovieWriter m;
   m.Tags.ShowFrame().End();
   const std::string good = Write("good.swf", m.Finish());
+  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
+  const std::string lzmaMessage =
+      "swfview: '" + lzma + "' is an LZMA-compressed (ZWS) movie; it plays with --renderer full";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -76,6 +79,8 @@ TEST_F(CliTest, ExitCodesAndMessages) {
       {"missing file", {"--dump", (dir_ / "x.swf").string()}, 2,
        "swfview: cannot open '" + (dir_ / "x.swf").string() + "': No such file or directory"},
       {"not an SWF", {"--dump-json", notSwf}, 2, "swfview: '" + notSwf + "' is not an SWF movie"},
+      {"LZMA movie dumped", {"--dump", lzma}, 2, lzmaMessage},
+      {"LZMA movie rendered", {"--render", (dir_ / "frames").string(), lzma}, 2, lzmaMessage},
       {"unknown option", {"--bogus"}, 1, "Usage:"},
       {"two commands at once", {"--dump", "--dump-json", good}, 1, "Usage:"},
       {"help", {"--help"}, 0, ""},

@@ -17,9 +17,11 @@
 #include "app/cli.h"
 #include "app/movie_json.h"
 #include "entry_points.h"
+#include "full_seed_movie.h"
 #include "hostile_movies.h"
 #include "isolated_run.h"
 #include "swf/container.h"
+#include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +121,7 @@ int RunCase(const HostileCase& c, const Bytes& file) {
     }
   }
   FuzzMovie(file.data(), file.size());
+  FuzzFull(file.data(), file.size());
   // Files that hold hundreds of thousands of records are read and played
   // above; their dumps would only measure the JSON library.
   if (file.size() < (200u << 10)) {
@@ -264,6 +267,42 @@ TEST(HostileBitFlips, ShowcaseMovieWithRandomBitsFlippedReadsAndPlays) {
         return 0;
       },
       kCaseSeconds * 3);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe();
+}
+
+}  // namespace
+
+namespace {
+
+// The full reader's tags, plain, zlib and LZMA bodies: every prefix, and
+// random bits flipped, read and walked in Full mode.
+TEST(HostileFullMode, PrefixesAndFlippedBitsOfEveryFullTagReadWithoutHarm) {
+  std::vector<uint8_t> rgb(16 * 16 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+  const MovieWriter m = FullSeedMovie(EncodeJPEG(rgb, 16, 16, 75));
+  const Bytes files[] = {m.Finish(), m.Finish(true), m.Finish(Compression::Lzma)};
+  const IsolatedResult r = RunIsolated(
+      [&] {
+        for (const Bytes& whole : files) {
+          for (size_t n = 0; n <= whole.size(); n += whole[0] == 'F' ? 1 : 5) {
+            const Bytes exact(whole.begin(), whole.begin() + static_cast<long>(n));
+            FuzzFull(exact.data(), exact.size());
+          }
+        }
+        std::mt19937 random(20261224);
+        const int variants = UnderAddressSanitizer() ? 100 : 600;
+        for (int variant = 0; variant < variants; ++variant) {
+          Bytes file = files[variant % 6 == 5 ? 2 : 0];
+          const int flips = 1 + variant % 8;
+          for (int i = 0; i < flips; ++i) {
+            const size_t at = 8 + random() % (file.size() - 8);
+            file[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+          }
+          FuzzFull(file.data(), file.size());
+        }
+        return 0;
+      },
+      kCaseSeconds);
   EXPECT_TRUE(r.exited && r.exitCode == 0) << r.Describe();
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// Full mode's records: which tags the full reader reads into the records
+// of swf/shape_records.h, swf/bitmap_records.h and swf/place_records.h
+// (and into the classic JPEG records, with more image formats), and the
+// readers that fill them.
+#include <cstdint>
+
+#include "swf/container.h"
+
+// Builds the record of a tag that Full mode reads its own way, attaches it
+// to node->Record and reads the body; `damage` gets the reader's text.
+// False, with nothing done, for the tags that are read as in Classic mode.
+bool ReadFullTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
+                       stReadContext& ctx, const char*& damage);

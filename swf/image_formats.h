@@ -1,0 +1,34 @@
+#pragma once
+// The image formats a bitmap tag's data may hold in Full mode, each decoded
+// into the packed RRGGBBAA pixels of a BitmapRecord (straight alpha):
+// JPEG by our own decoder, or by libjpeg-turbo when ours refuses the
+// stream (progressive, arithmetic-coded, greyscale, CMYK, 12-bit,
+// lossless); PNG by libpng; GIF (its first frame, transparency honoured) by
+// giflib. Every decoding is bounded before it allocates: kMaxBitmapPixels,
+// and the pixels its bytes can really fill.
+#include <cstdint>
+
+#include "swf/bitmaps.h"
+
+namespace swf {
+
+enum class ImageFormat { JPEG, PNG, GIF };
+
+// What the data starts with: PNG's or GIF's signature, else JPEG.
+ImageFormat SniffImage(const uint8_t* data, long long length);
+
+// Decode [data, data + length) into the record's Pixels, Width and Height
+// (PixelsPremultiplied 0). Return nullptr, or the damage; a stream that
+// does not decode leaves the record without pixels, one cut short keeps
+// what decoded where the format allows it.
+const char* DecodeJPEGFull(const uint8_t* data, long long length, BitmapRecord& record);
+const char* DecodePNG(const uint8_t* data, long long length, BitmapRecord& record);
+const char* DecodeGIF(const uint8_t* data, long long length, BitmapRecord& record);
+// By the format the data starts with; `format` (when given) says which.
+const char* DecodeImage(const uint8_t* data, long long length, BitmapRecord& record,
+                        ImageFormat* format = nullptr);
+
+// Packs bytes R, G, B, A (memory order) into RRGGBBAA words, in place.
+void PackRGBABytes(uint32_t* pixels, long long count);
+
+}  // namespace swf

@@ -1,0 +1,204 @@
+// Reading a movie in Full mode: which record each tag gets (and that
+// Classic mode is untouched), sprites read in the same mode, and LZMA
+// ("ZWS") movies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "swf/bitmap_records.h"
+#include "swf/container.h"
+#include "swf/limits.h"
+#include "swf/place_records.h"
+#include "swf/shape.h"
+#include "swf/shape_records.h"
+#include "swf/writer_full.h"
+
+namespace {
+
+std::vector<const stTagNode*> Nodes(const stTagNode* head) {
+  std::vector<const stTagNode*> out;
+  for (; head != nullptr; head = head->Next) out.push_back(head);
+  return out;
+}
+
+int Load(const Bytes& file, stSWFHeader& h, ReadMode mode, stLoadReport* report = nullptr) {
+  return ReadSWFMemory(file.data(), file.size(), h, report, nullptr, mode);
+}
+
+// One tag of each kind Full mode reads its own way.
+TagListWriter EveryFullTag() {
+  const swf::FillStyle fill = MakeSolidFillStyle(MakeRGBA(1, 2, 3));
+  TagListWriter t;
+  for (int code : {2, 22, 32, 83}) {
+    t.Tag(code, WriteDefineShapeN(MakeDefineShape(code, 1, MakeRect(0, 10, 0, 10),
+                                                  MakeRectangleShape(0, 0, 10, 10, &fill, nullptr))));
+  }
+  for (int code : {46, 84}) {
+    swf::DefineMorphShape m(code);
+    t.Tag(code, WriteDefineMorphShape(m));
+  }
+  swf::PlaceObject p;
+  t.Tag(4, WritePlaceObject(p));
+  t.Tag(26, WritePlaceObject3(swf::PlaceObject3(26)));
+  t.Tag(70, WritePlaceObject3(swf::PlaceObject3(70)));
+  t.Tag(5, WriteRemoveObject(swf::RemoveObject{}));
+  t.Tag(8, WriteJPEGTables({}));
+  t.Tag(6, WriteDefineBits(1, {}));
+  t.Tag(20, WriteDefineBitsLossless(20, 1, 1, 1, {0xFF0000FF}, swf::kLossless24Bit));
+  t.Tag(36, WriteDefineBitsLossless(36, 1, 1, 1, {0x80000080}, swf::kLossless24Bit));
+  t.Tag(21, WriteDefineBitsJPEG2(1, {}));
+  t.Tag(35, WriteDefineBitsJPEG3(1, {}, {}));
+  t.Tag(90, WriteDefineBitsJPEG4(1, {}, {}));
+  t.Tag(28, WriteRemoveObject2(1));
+  t.Tag(43, WriteFrameLabel("x"));
+  t.Tag(9, WriteSetBackgroundColor(1, 2, 3));
+  return t;
+}
+
+const std::type_info& FullType(int code) {
+  switch (code) {
+    case 2: case 22: case 32: case 83: return typeid(swf::DefineShape);
+    case 46: case 84: return typeid(swf::DefineMorphShape);
+    case 4: return typeid(swf::PlaceObject);
+    case 26: case 70: return typeid(swf::PlaceObject3);
+    case 5: return typeid(swf::RemoveObject);
+    case 8: return typeid(swf::JPEGTables);
+    case 6: return typeid(swf::DefineBits);
+    case 20: case 36: return typeid(swf::DefineBitsLossless);
+    case 21: return typeid(stDefineBitsJPEG2);
+    case 35: return typeid(stDefineBitsJPEG3);
+    case 90: return typeid(swf::DefineBitsJPEG4);
+    case 28: return typeid(stRemoveObject2);
+    case 43: return typeid(stFrameLabel);
+    case 9: return typeid(stBackGroundColour);
+    default: return typeid(void);
+  }
+}
+
+const std::type_info& ClassicType(int code) {
+  switch (code) {
+    case 2: return typeid(stDefineShape);
+    case 26: return typeid(stPlaceObject2);
+    case 21: case 35: case 28: case 43: case 9: return FullType(code);
+    default: return typeid(void);  // no record
+  }
+}
+
+TEST(FullMode, EachTagGetsItsRecordAndClassicModeIsUntouched) {
+  TagListWriter inner = EveryFullTag();
+  inner.End();
+  MovieWriter m;
+  m.Tags = EveryFullTag();
+  m.Tags.Sprite(50, inner).End();
+  const Bytes file = m.Finish();
+  for (ReadMode mode : {ReadMode::Classic, ReadMode::Full}) {
+    stSWFHeader h;
+    ASSERT_EQ(Load(file, h, mode), 0);
+    auto check = [&](const stTagNode* head) {
+      for (const stTagNode* n : Nodes(head)) {
+        if (n->TagCode == 0 || n->TagCode == 39) continue;
+        const std::type_info& want = mode == ReadMode::Full ? FullType(n->TagCode) : ClassicType(n->TagCode);
+        if (want == typeid(void)) {
+          EXPECT_EQ(n->Record, nullptr) << n->TagCode;
+        } else {
+          ASSERT_NE(n->Record, nullptr) << n->TagCode;
+          EXPECT_EQ(typeid(*n->Record), want) << n->TagCode << (mode == ReadMode::Full ? " full" : " classic");
+          EXPECT_EQ(n->Record->TagCode, n->TagCode);
+        }
+      }
+    };
+    check(h.Tags);
+    const stTagNode* sprite = nullptr;
+    for (const stTagNode* n : Nodes(h.Tags)) {
+      if (n->TagCode == 39) sprite = n;
+    }
+    ASSERT_NE(sprite, nullptr);
+    check(static_cast<const stDefineSprite*>(sprite->Record)->Tags);
+  }
+}
+
+TEST(ZWS, ClassicModeReturnsItsOwnCodeAndReadsNothing) {
+  MovieWriter m;
+  m.Tags.Tag(9, WriteSetBackgroundColor(1, 2, 3)).ShowFrame().End();
+  const Bytes file = m.Finish(Compression::Lzma);
+  ASSERT_EQ(std::string(file.begin(), file.begin() + 3), "ZWS");
+  stSWFHeader h;
+  EXPECT_EQ(Load(file, h, ReadMode::Classic), 4);
+  EXPECT_EQ(h.Tags, nullptr);
+}
+
+TEST(ZWS, FullModeReadsWhatThePlainMovieHolds) {
+  MovieWriter m;
+  m.Version = 13;
+  m.FrameRate = 0x1E00;
+  m.Tags.Tag(9, WriteSetBackgroundColor(1, 2, 3));
+  for (int i = 0; i < 300; ++i) m.Tags.Tag(43, WriteFrameLabel("frame " + std::to_string(i))).ShowFrame();
+  m.Tags.End();
+  stSWFHeader plain;
+  stSWFHeader lzma;
+  stLoadReport report;
+  ASSERT_EQ(Load(m.Finish(), plain, ReadMode::Full), 0);
+  ASSERT_EQ(Load(m.Finish(Compression::Lzma), lzma, ReadMode::Full, &report), 0);
+  EXPECT_FALSE(report.Damaged) << report.What;
+  EXPECT_EQ(std::string(lzma.Signature, 3), "ZWS");
+  EXPECT_EQ(lzma.Version, 13);
+  EXPECT_EQ(lzma.FrameRate, 0x1E00);
+  EXPECT_EQ(lzma.FrameCount, 300);
+  const auto a = Nodes(plain.Tags);
+  const auto b = Nodes(lzma.Tags);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i]->TagCode, b[i]->TagCode) << i;
+  EXPECT_STREQ(static_cast<const stFrameLabel*>(b[599]->Record)->Name, "frame 299");
+}
+
+TEST(ZWS, DamagedBodiesReadAsFarAsTheyGo) {
+  MovieWriter m;
+  for (int i = 0; i < 2000; ++i) m.Tags.Tag(43, WriteFrameLabel("label " + std::to_string(i)));
+  m.Tags.End();
+  const Bytes whole = m.Finish(Compression::Lzma);
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool someTags;
+  };
+  Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+  Bytes flipped = whole;
+  flipped[flipped.size() / 2] ^= 0x55;
+  Bytes badProps = whole;
+  badProps[12] = 0xFF;  // lc/lp/pb out of range
+  Bytes headerOnly(whole.begin(), whole.begin() + 10);
+  const Case cases[] = {
+      {"cut in half", cut, true},
+      {"a byte flipped", flipped, true},
+      {"properties out of range", badProps, false},
+      {"no properties", headerOnly, false},
+  };
+  for (const Case& c : cases) {
+    stSWFHeader h;
+    stLoadReport report;
+    ASSERT_EQ(Load(c.file, h, ReadMode::Full, &report), 0) << c.name;
+    EXPECT_TRUE(report.Damaged) << c.name;
+    if (c.someTags) {
+      EXPECT_GT(Nodes(h.Tags).size(), 100u) << c.name;
+      EXPECT_LT(Nodes(h.Tags).size(), 2001u) << c.name;
+    } else {
+      EXPECT_EQ(h.Tags, nullptr) << c.name;
+    }
+  }
+}
+
+TEST(ZWS, FileLengthBoundsTheBody) {
+  MovieWriter m;
+  for (int i = 0; i < 100; ++i) m.Tags.ShowFrame();
+  m.Tags.End();
+  // 21 body bytes: the 13 of the header fields (stage rectangle, rate,
+  // count) and four two-byte tags.
+  m.FileLength = 8 + 13 + 8;
+  stSWFHeader h;
+  ASSERT_EQ(Load(m.Finish(Compression::Lzma), h, ReadMode::Full), 0);
+  EXPECT_EQ(Nodes(h.Tags).size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Encoders for the image formats the full reader decodes, used as black
+// boxes to make fixtures: PNG (libpng), GIF (giflib), and the JPEG kinds
+// our own decoder refuses (libjpeg: progressive, greyscale).
+#include <cstdint>
+#include <vector>
+
+using Pixels = std::vector<uint32_t>;  // packed RRGGBBAA, rows top to bottom
+
+// A smooth test picture with alpha varying across it.
+Pixels TestPicture(int width, int height);
+
+std::vector<uint8_t> EncodePNG(const Pixels& pixels, int width, int height);
+// A GIF of the logical screen `width` x `height` holding one image of
+// `palette` colours (packed RRGGBB00) at (left, top), optionally
+// interlaced, with `transparent` as its transparent index (-1: none).
+std::vector<uint8_t> EncodeGIF(int width, int height, int left, int top, int imageWidth,
+                               int imageHeight, const std::vector<uint8_t>& indices,
+                               const std::vector<uint32_t>& palette, int transparent,
+                               bool interlaced);
+// The opaque colours of `pixels` as a progressive or a greyscale JPEG.
+std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, bool progressive,
+                                   bool greyscale);
