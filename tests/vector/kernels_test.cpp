@@ -1,0 +1,154 @@
+// Every kernel set gives the portable set's bytes: the kernels alone on
+// random pixels and coverage, and whole random scenes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "vector/canvas.h"
+#include "vector/composite_kernels.h"
+#include "vector/kernels.h"
+
+namespace vec {
+namespace {
+
+class KernelSetScope {
+ public:
+  explicit KernelSetScope(KernelSet s) : saved_(ActiveKernelSet()) { ok_ = SetKernelSetForTesting(s); }
+  ~KernelSetScope() { SetKernelSetForTesting(saved_); }
+  bool ok() const { return ok_; }
+
+ private:
+  KernelSet saved_;
+  bool ok_ = false;
+};
+
+// Coverage with runs of 0 and 255 between arbitrary values, as edges give.
+std::vector<uint8_t> RandomCover(std::mt19937& rng, int n) {
+  std::vector<uint8_t> c(static_cast<std::size_t>(n));
+  for (int i = 0; i < n;) {
+    const int run = 1 + static_cast<int>(rng() % 12);
+    const uint32_t kind = rng() % 3;
+    for (int j = 0; j < run && i < n; ++j, ++i) {
+      c[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng());
+    }
+  }
+  return c;
+}
+
+uint32_t RandomPremultiplied(std::mt19937& rng) {
+  const uint32_t kind = rng() % 4;
+  const uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : rng() % 256;
+  uint32_t p = a << 24;
+  for (int c = 0; c < 3; ++c) p |= (a == 0 ? 0 : rng() % (a + 1)) << (8 * c);
+  return p;
+}
+
+TEST(Kernels, EverySetMatchesPortableOnRandomSpans) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = static_cast<int>(rng() % 70);
+    std::vector<uint32_t> dst(n), src(n);
+    for (auto& p : dst) p = RandomPremultiplied(rng);
+    for (auto& p : src) p = trial % 5 == 0 ? (0xFF000000u | rng()) : RandomPremultiplied(rng);
+    const std::vector<uint8_t> cover = RandomCover(rng, n);
+    const uint32_t colour = RandomPremultiplied(rng);
+    const uint32_t constant = trial % 3 == 0 ? 255 : rng() % 256;
+    const bool useCover = trial % 2 == 0;
+    std::vector<uint32_t> wantSolid = dst, wantSpan = dst;
+    SolidPortable(wantSolid.data(), n, colour, useCover ? cover.data() : nullptr, constant);
+    SpanPortable(wantSpan.data(), src.data(), n, useCover ? cover.data() : nullptr, constant);
+    for (KernelSet set : kAllKernelSets) {
+      KernelSetScope scope(set);
+      if (!scope.ok()) continue;
+      std::vector<uint32_t> solid = dst, span = dst;
+      ActiveKernels().solid(solid.data(), n, colour, useCover ? cover.data() : nullptr, constant);
+      ActiveKernels().span(span.data(), src.data(), n, useCover ? cover.data() : nullptr, constant);
+      EXPECT_EQ(solid, wantSolid) << KernelSetName(set) << " trial " << trial;
+      EXPECT_EQ(span, wantSpan) << KernelSetName(set) << " trial " << trial;
+    }
+  }
+}
+
+// A scene of random shapes (lines and curves, several fills sharing edges)
+// in every kind of paint, under a mask, with layers blended on top.
+Surface DrawScene(uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto coord = [&](double range) { return (rng() % 100000) / 100000.0 * range - range * 0.1; };
+  Surface s(203, 151);
+  s.Clear({30, 60, 90, 255});
+  std::vector<uint32_t> pixels(37 * 23);
+  for (auto& p : pixels) p = RandomPremultiplied(rng);
+  const Image image{37, 23, 37, pixels.data()};
+  Mask mask(203, 151);
+  Path clip;
+  clip.MoveTo({10, 5});
+  clip.QuadTo({250, 20}, {180, 140});
+  clip.LineTo({5, 120});
+  AddPathToMask(mask, clip, FillRule::NonZero);
+  for (int shape = 0; shape < 12; ++shape) {
+    std::vector<Paint> paints;
+    for (int i = 0; i < 3; ++i) {
+      Paint p;
+      const uint32_t kind = rng() % 6;
+      p.color = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                 static_cast<uint8_t>(rng()), static_cast<uint8_t>(kind == 0 ? 255 : rng())};
+      if (kind >= 2 && kind <= 4) {
+        p.kind = Paint::Kind::Gradient;
+        p.gradient.kind = static_cast<GradientKind>(kind - 2);
+        p.gradient.spread = static_cast<Spread>(rng() % 3);
+        p.gradient.interpolation = static_cast<Interpolation>(rng() % 2);
+        p.gradient.focal = 0.6;
+        p.gradient.stops = {{0, p.color}, {128, {255, 255, 0, 128}}, {255, {0, 0, 255, 255}}};
+        const double sc = (rng() % 100 + 10) / 16384.0;
+        p.gradient.matrix = Matrix{sc * 0.8, sc * 0.6, -sc * 0.6, sc * 0.8, coord(200), coord(150)};
+      } else if (kind == 5) {
+        p.kind = Paint::Kind::Bitmap;
+        p.bitmap = {&image, Matrix{1.3, 0.7, -0.7, 1.3, coord(200), coord(150)}, rng() % 2 == 0,
+                    rng() % 2 == 0};
+      }
+      paints.push_back(p);
+    }
+    std::vector<StyledEdge> edges;
+    Point first{coord(200), coord(150)}, at = first;
+    for (int e = 0; e < 10; ++e) {
+      const Point to = e == 9 ? first : Point{coord(200), coord(150)};
+      StyledEdge edge{at, {coord(200), coord(150)}, to, rng() % 2 == 0,
+                      static_cast<uint16_t>(rng() % 4), static_cast<uint16_t>(rng() % 4)};
+      edges.push_back(edge);
+      at = to;
+    }
+    ColorTransform cx;
+    if (shape % 3 == 0) {
+      cx.mul[0] = 300;
+      cx.add[1] = -40;
+      cx.mul[3] = 200;
+    }
+    FillShape({&s, shape % 2 ? &mask : nullptr}, edges, paints,
+              shape % 4 ? FillRule::EvenOdd : FillRule::NonZero,
+              Matrix{1.1, 0.1, -0.2, 0.9, 3, 2}, cx);
+  }
+  Surface layer(203, 151);
+  for (int y = 0; y < 151; ++y) for (int x = 0; x < 203; ++x) layer.Row(y)[x] = RandomPremultiplied(rng);
+  CompositeLayer({&s, &mask}, layer, Blend::Normal);
+  CompositeLayer({&s, nullptr}, layer, static_cast<Blend>(seed % 13));
+  return s;
+}
+
+TEST(Kernels, EverySetDrawsTheSameScenes) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    Surface want;
+    {
+      KernelSetScope scope(KernelSet::Portable);
+      want = DrawScene(seed);
+    }
+    for (KernelSet set : kAllKernelSets) {
+      KernelSetScope scope(set);
+      if (!scope.ok()) continue;
+      EXPECT_TRUE(DrawScene(seed).Pixels() == want.Pixels()) << KernelSetName(set) << " seed " << seed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vec

@@ -1,0 +1,248 @@
+// Colour transforms, gradient ramps and spreads, focal gradients and bitmap
+// sampling, probed at single pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "vector/canvas.h"
+#include "vector/paint_fetch.h"
+#include "vector/pixel_math.h"
+#include "vector/ramp.h"
+
+namespace vec {
+namespace {
+
+TEST(ColorTransform, AppliesFactorsAndAddendsAndComposes) {
+  ColorTransform t;
+  EXPECT_TRUE(t.IsIdentity());
+  t.mul[0] = 128;  // half
+  t.mul[1] = 512;  // double, saturating
+  t.add[2] = -50;
+  t.add[3] = 10;
+  EXPECT_FALSE(t.IsIdentity());
+  const Color c = t.Apply({201, 200, 30, 250});
+  EXPECT_EQ(c.r, 100);
+  EXPECT_EQ(c.g, 255);
+  EXPECT_EQ(c.b, 0);
+  EXPECT_EQ(c.a, 255);
+  ColorTransform outer;
+  outer.mul[0] = 384;
+  outer.add[0] = 7;
+  outer.mul[2] = 64;
+  outer.add[2] = 40;
+  const ColorTransform both = outer * t;
+  EXPECT_EQ(both.mul[0], 192);
+  EXPECT_EQ(both.add[0], 7);
+  EXPECT_EQ(both.add[2], 40 - 13);  // -50 * 64 / 256 rounded down, + 40
+  // Where nothing saturates in between, composing is applying in turn but
+  // for rounding once instead of twice.
+  for (int v = 0; v < 256; v += 17) {
+    const Color in{static_cast<uint8_t>(v), 100, 250, 200};
+    EXPECT_NEAR(both.Apply(in).r, outer.Apply(t.Apply(in)).r, 1) << v;
+  }
+}
+
+Gradient TwoStops(Color a, Color b) {
+  Gradient g;
+  g.stops = {{0, a}, {255, b}};
+  return g;
+}
+
+TEST(Ramp, InterpolatesStraightColoursAndPremultiplies) {
+  Ramp r;
+  BuildRamp(TwoStops({0, 0, 0, 255}, {255, 255, 255, 255}), ColorTransform{}, r);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(Channel(r[i], 0), static_cast<uint32_t>(i));
+  // Half-transparent red to opaque blue: straight colours meet in the middle.
+  Gradient g;
+  g.stops = {{64, {255, 0, 0, 128}}, {192, {0, 0, 255, 255}}};
+  BuildRamp(g, ColorTransform{}, r);
+  EXPECT_EQ(r[0], r[64]);
+  EXPECT_EQ(r[255], r[192]);
+  EXPECT_EQ(r[0], PackRGBA(128, 0, 0, 128));
+  EXPECT_EQ(r[128], Premultiply({128, 0, 128, 192}));
+  // The colour transform applies to the stops before interpolation.
+  ColorTransform half;
+  half.mul[3] = 128;
+  BuildRamp(TwoStops({255, 255, 255, 255}, {255, 255, 255, 255}), half, r);
+  EXPECT_EQ(r[100], PackRGBA(127, 127, 127, 127));
+}
+
+TEST(Ramp, LinearLightTablesRoundTripAndInterpolate) {
+  EXPECT_EQ(SrgbToLinear(0), 0);
+  EXPECT_EQ(SrgbToLinear(255), 65535);
+  for (int v = 0; v < 256; ++v) {
+    EXPECT_EQ(LinearToSrgb(SrgbToLinear(static_cast<uint8_t>(v))), v);
+    if (v > 0) {
+      EXPECT_LT(SrgbToLinear(static_cast<uint8_t>(v - 1)), SrgbToLinear(static_cast<uint8_t>(v)));
+    }
+  }
+  EXPECT_NEAR(SrgbToLinear(128), 0.2158605 * 65535, 1.0);
+  Gradient g = TwoStops({0, 0, 0, 255}, {255, 255, 255, 255});
+  g.interpolation = Interpolation::LinearRGB;
+  Ramp r;
+  BuildRamp(g, ColorTransform{}, r);
+  // Half way in linear light is sRGB 0.7354 (187.5).
+  EXPECT_NEAR(Channel(r[128], 0), 188, 1);
+  EXPECT_EQ(Channel(r[0], 0), 0u);
+  EXPECT_EQ(Channel(r[255], 0), 255u);
+}
+
+// The red channel of pixel (x, y) of a 512 x 16 surface filled with a
+// black-to-white gradient.
+uint32_t RedAt(const Gradient& g, int x, int y) {
+  Surface s(512, 16);
+  Paint p;
+  p.kind = Paint::Kind::Gradient;
+  p.gradient = g;
+  Path rect;
+  rect.MoveTo({0, 0});
+  rect.LineTo({512, 0});
+  rect.LineTo({512, 16});
+  rect.LineTo({0, 16});
+  FillPath({&s, nullptr}, rect, FillRule::NonZero, p, Matrix{}, ColorTransform{});
+  return Channel(s.Row(y)[x], 0);
+}
+
+TEST(Gradient, LinearSpreadsAtProbes) {
+  Gradient g = TwoStops({0, 0, 0, 255}, {255, 255, 255, 255});
+  // Ratio 0 at x = 128, the whole ramp at x = 384.
+  g.matrix = Matrix::Translate(256, 0) * Matrix::Scale(256.0 / 32768, 1);
+  struct Probe { Spread spread; int x; uint32_t red; };
+  const Probe probes[] = {
+      {Spread::Pad, 100, 0},        {Spread::Pad, 130, 2},       {Spread::Pad, 383, 255},
+      {Spread::Pad, 500, 255},      {Spread::Repeat, 100, 228},  {Spread::Repeat, 130, 2},
+      {Spread::Repeat, 400, 16},    {Spread::Reflect, 100, 27},  {Spread::Reflect, 400, 239},
+      {Spread::Reflect, 250, 122},
+  };
+  for (const Probe& p : probes) {
+    g.spread = p.spread;
+    EXPECT_EQ(RedAt(g, p.x, 5), p.red) << static_cast<int>(p.spread) << " at " << p.x;
+  }
+}
+
+TEST(Gradient, ZeroSizeMatrixPaintsTheLastStop) {
+  Gradient g = TwoStops({0, 0, 0, 255}, {255, 255, 255, 255});
+  g.matrix = Matrix::Scale(0, 0);
+  EXPECT_EQ(RedAt(g, 10, 3), 255u);
+}
+
+// Ramp index at a pixel centre for a radial or focal gradient of radius 64
+// centred on (64, 64), from the definition.
+double ExpectedRatio(double f, double px, double py) {
+  const double dx = (px - 64) / 64 - f, dy = (py - 64) / 64;
+  if (f == 0) return std::sqrt(dx * dx + dy * dy) * 256;
+  // Solve |F + s d| = 1 for s by bisection: the ratio is 1 / s.
+  double lo = 0, hi = 1e6;
+  for (int i = 0; i < 200; ++i) {
+    const double s = (lo + hi) / 2;
+    const double x = f + s * dx, y = s * dy;
+    (x * x + y * y < 1 ? lo : hi) = s;
+  }
+  return 256 / lo;
+}
+
+TEST(Gradient, RadialAndFocalAtProbes) {
+  for (double f : {0.0, 0.5, -0.75}) {
+    Gradient g = TwoStops({0, 0, 0, 255}, {255, 255, 255, 255});
+    g.kind = f == 0 ? GradientKind::Radial : GradientKind::Focal;
+    g.focal = f;
+    g.matrix = Matrix::Translate(64, 64) * Matrix::Scale(64.0 / 16384, 64.0 / 16384);
+    Surface s(128, 128);
+    Paint p;
+    p.kind = Paint::Kind::Gradient;
+    p.gradient = g;
+    Path rect;
+    rect.MoveTo({0, 0});
+    rect.LineTo({128, 0});
+    rect.LineTo({128, 128});
+    rect.LineTo({0, 128});
+    FillPath({&s, nullptr}, rect, FillRule::NonZero, p, Matrix{}, ColorTransform{});
+    for (int y = 1; y < 128; y += 9) {
+      for (int x = 2; x < 128; x += 11) {
+        const double want = std::min(255.0, std::floor(ExpectedRatio(f, x + 0.5, y + 0.5)));
+        EXPECT_NEAR(Channel(s.Row(y)[x], 0), want, 1.0) << f << " at " << x << "," << y;
+      }
+    }
+    // The focal point itself is ratio 0.
+    const int fx = static_cast<int>(64 + 64 * f);
+    EXPECT_LE(Channel(s.Row(64)[fx], 0), 5u);
+  }
+}
+
+// A 2 x 2 bitmap magnified 8 times, sampled at pixel centres.
+TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
+  const uint32_t px[4] = {PackRGBA(200, 0, 0, 255), PackRGBA(0, 100, 0, 255),
+                          PackRGBA(0, 0, 60, 60), PackRGBA(40, 40, 40, 40)};
+  const Image im{2, 2, 2, px};
+  auto sample = [&](bool repeat, bool smooth, int x, int y) {
+    Surface s(40, 40);
+    Paint p;
+    p.kind = Paint::Kind::Bitmap;
+    p.bitmap = {&im, Matrix::Scale(8, 8), repeat, smooth};
+    Path rect;
+    rect.MoveTo({0, 0});
+    rect.LineTo({40, 0});
+    rect.LineTo({40, 40});
+    rect.LineTo({0, 40});
+    FillPath({&s, nullptr}, rect, FillRule::NonZero, p, Matrix{}, ColorTransform{});
+    return s.Row(y)[x];
+  };
+  EXPECT_EQ(sample(false, false, 3, 3), px[0]);
+  EXPECT_EQ(sample(false, false, 12, 3), px[1]);
+  EXPECT_EQ(sample(false, false, 12, 12), px[3]);
+  EXPECT_EQ(sample(true, false, 19, 3), px[0]);   // wrapped
+  EXPECT_EQ(sample(false, false, 19, 3), px[1]);  // clamped
+  EXPECT_EQ(sample(true, false, 27, 20), px[1]);  // u = 3.44, v = 2.56
+  // Bilinear: the four texels whose centres surround the pixel's centre,
+  // weighed by 8-bit fractions; repeat wraps to the far side, clamp stays.
+  auto expected = [&](bool repeat, int x, int y) {
+    const int u = static_cast<int>((x + 0.5) / 8 * 65536) - 32768;
+    const int v = static_cast<int>((y + 0.5) / 8 * 65536) - 32768;
+    const uint32_t fx = (u >> 8) & 255, fy = (v >> 8) & 255;
+    auto index = [&](int i) { return repeat ? (i + 2) % 2 : std::clamp(i, 0, 1); };
+    const int x0 = index(u >> 16), x1 = index((u >> 16) + 1);
+    const int y0 = index(v >> 16), y1 = index((v >> 16) + 1);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+      const uint32_t sum = Channel(px[y0 * 2 + x0], c) * (256 - fx) * (256 - fy) +
+                           Channel(px[y0 * 2 + x1], c) * fx * (256 - fy) +
+                           Channel(px[y1 * 2 + x0], c) * (256 - fx) * fy +
+                           Channel(px[y1 * 2 + x1], c) * fx * fy;
+      out |= ((sum + 32768) >> 16) << (8 * c);
+    }
+    return out;
+  };
+  struct Probe { int x, y; };
+  for (const Probe p : {Probe{7, 3}, Probe{15, 3}, Probe{15, 7}, Probe{3, 15}, Probe{9, 9}}) {
+    for (bool repeat : {false, true}) {
+      EXPECT_EQ(sample(repeat, true, p.x, p.y), expected(repeat, p.x, p.y))
+          << p.x << "," << p.y << " repeat " << repeat;
+    }
+  }
+  EXPECT_EQ(sample(false, true, 12, 12), px[3]);  // a texel's centre
+}
+
+TEST(Bitmap, ColourTransformAppliesToStraightColourPerPixel) {
+  const uint32_t px = PackRGBA(100, 50, 0, 200);  // straight 128, 64, 0
+  const Image im{1, 1, 1, &px};
+  Surface s(4, 4);
+  Paint p;
+  p.kind = Paint::Kind::Bitmap;
+  p.bitmap = {&im, Matrix::Scale(4, 4), false, false};
+  ColorTransform cx;
+  cx.mul[0] = 128;
+  cx.add[2] = 255;
+  Path rect;
+  rect.MoveTo({0, 0});
+  rect.LineTo({4, 0});
+  rect.LineTo({4, 4});
+  rect.LineTo({0, 4});
+  FillPath({&s, nullptr}, rect, FillRule::NonZero, p, Matrix{}, cx);
+  EXPECT_EQ(s.Row(1)[1], Premultiply({64, 64, 255, 200}));
+  EXPECT_EQ(TransformPremultiplied(px, ColorTransform{}), px);
+}
+
+}  // namespace
+}  // namespace vec

@@ -1,0 +1,121 @@
+// Compositing a layer with a blend mode, in premultiplied 8-bit integers.
+// With s and d the source and destination (colour channel c, alpha a) the
+// separable modes give B(s, d) where both are present plus each alone
+// where the other is not, s (1 - da) + d (1 - sa); every product is summed
+// in units of 255^2 and rounded once.
+#include <algorithm>
+
+#include "vector/canvas.h"
+#include "vector/kernels.h"
+#include "vector/pixel_math.h"
+
+namespace vec {
+
+namespace {
+
+// x / 255 rounded to nearest, for any x >= 0 that fits.
+inline int32_t R(int32_t x) { return (x + 127) / 255; }
+
+int32_t OverAlpha(int32_t sa, int32_t da) { return sa + da - R(sa * da); }
+
+uint32_t BlendPixel(Blend mode, uint32_t s, uint32_t d) {
+  int32_t sc[4], dc[4], out[4];
+  for (int i = 0; i < 4; ++i) {
+    sc[i] = static_cast<int32_t>(Channel(s, i));
+    dc[i] = static_cast<int32_t>(Channel(d, i));
+  }
+  const int32_t sa = sc[3], da = dc[3];
+  switch (mode) {
+    case Blend::Normal:
+      return Over(s, d);
+    case Blend::Add:
+      for (int i = 0; i < 4; ++i) out[i] = std::min(255, sc[i] + dc[i]);
+      return PackRGBA(out[0], out[1], out[2], out[3]);
+    case Blend::Alpha:
+      return ScalePixel(d, static_cast<uint32_t>(sa));
+    case Blend::Erase:
+      return ScalePixel(d, static_cast<uint32_t>(255 - sa));
+    case Blend::Invert: {
+      for (int i = 0; i < 3; ++i) out[i] = R(sa * (da - dc[i]) + dc[i] * (255 - sa));
+      out[3] = da;
+      break;
+    }
+    case Blend::Subtract: {
+      out[3] = OverAlpha(sa, da);
+      for (int i = 0; i < 3; ++i) out[i] = std::max(0, dc[i] - sc[i]);
+      break;
+    }
+    default: {
+      out[3] = OverAlpha(sa, da);
+      for (int i = 0; i < 3; ++i) {
+        const int32_t a = sc[i], b = dc[i];
+        const int32_t rest = a * (255 - da) + b * (255 - sa);
+        int32_t both = 0;  // B(s, d) in units of 255^2
+        switch (mode) {
+          case Blend::Multiply:
+            both = a * b;
+            break;
+          case Blend::Screen:
+            both = a * da + b * sa - a * b;
+            break;
+          case Blend::Lighten:
+            both = std::max(a * da, b * sa);
+            break;
+          case Blend::Darken:
+            both = std::min(a * da, b * sa);
+            break;
+          case Blend::Difference:
+            both = a * da + b * sa - 2 * std::min(a * da, b * sa);
+            break;
+          case Blend::Overlay:
+            both = 2 * b <= da ? 2 * a * b : sa * da - 2 * (da - b) * (sa - a);
+            break;
+          case Blend::Hardlight:
+            both = 2 * a <= sa ? 2 * a * b : sa * da - 2 * (da - b) * (sa - a);
+            break;
+          default:
+            break;
+        }
+        out[i] = R(std::max(0, both + rest));
+      }
+      break;
+    }
+  }
+  for (int i = 0; i < 3; ++i) out[i] = std::clamp(out[i], 0, out[3]);
+  return PackRGBA(static_cast<uint32_t>(out[0]), static_cast<uint32_t>(out[1]),
+                  static_cast<uint32_t>(out[2]), static_cast<uint32_t>(out[3]));
+}
+
+}  // namespace
+
+void CompositeLayer(const Target& target, const Surface& layer, Blend blend) {
+  if (target.surface == nullptr) return;
+  Surface& dst = *target.surface;
+  const int w = std::min(dst.Width(), layer.Width()), h = std::min(dst.Height(), layer.Height());
+  const Mask* mask = target.mask;
+  const Kernels& k = ActiveKernels();
+  std::vector<uint8_t> cover;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* m = nullptr;
+    if (mask != nullptr) {
+      cover.assign(static_cast<std::size_t>(w), 0);
+      if (y < mask->Height()) {
+        std::copy_n(mask->Row(y), std::min(w, mask->Width()), cover.begin());
+      }
+      m = cover.data();
+    }
+    uint32_t* d = dst.Row(y);
+    const uint32_t* s = layer.Row(y);
+    if (blend == Blend::Normal) {
+      k.span(d, s, w, m, 255);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = m ? m[x] : 255;
+      if (c == 0) continue;
+      d[x] = BlendPixel(blend, c == 255 ? s[x] : ScalePixel(s[x], c), d[x]);
+    }
+  }
+}
+
+}  // namespace vec

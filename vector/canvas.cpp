@@ -1,0 +1,248 @@
+#include "vector/canvas.h"
+
+#include <algorithm>
+
+#include "vector/cells.h"
+#include "vector/kernels.h"
+#include "vector/limits.h"
+#include "vector/paint_fetch.h"
+#include "vector/pixel_math.h"
+#include "vector/sweep.h"
+
+namespace vec {
+
+namespace {
+
+// What one drawing call needs besides its arguments, kept per thread so
+// that drawing many small shapes allocates nothing.
+struct Scratch {
+  CellRasterizer raster;
+  RowSweeper sweeper;
+  std::vector<PreparedPaint> paints;
+  std::vector<uint32_t> fetch;
+  std::vector<uint32_t> combined;
+  std::vector<uint32_t> sums;
+  std::vector<uint8_t> masked;
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+// The coverage of pixels x..x+n-1 of row y scaled by the target's mask
+// (pixels outside the mask get none).
+const uint8_t* Masked(const Mask& mask, int y, int x, int n, const uint8_t* cover,
+                      uint32_t constant, std::vector<uint8_t>& out) {
+  out.resize(static_cast<std::size_t>(n));
+  const bool inRow = y < mask.Height();
+  const uint8_t* m = inRow ? mask.Row(y) : nullptr;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t c = cover ? cover[i] : constant;
+    out[i] = static_cast<uint8_t>(inRow && x + i < mask.Width() ? Div255(c * m[x + i]) : 0);
+  }
+  return out.data();
+}
+
+class PaintSink {
+ public:
+  PaintSink(const Target& t, std::span<const PreparedPaint> paints, Scratch& s)
+      : surface_(*t.surface), mask_(t.mask), paints_(paints), k_(ActiveKernels()), s_(s) {
+    s_.fetch.resize(static_cast<std::size_t>(surface_.Width()));
+  }
+
+  void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant) {
+    const PreparedPaint& p = paints_[fill - 1];
+    if (p.kind == PreparedPaint::Kind::Solid && p.colour == 0) return;
+    if (mask_ != nullptr) cover = Masked(*mask_, y, x, n, cover, constant, s_.masked);
+    uint32_t* d = surface_.Row(y) + x;
+    if (p.kind == PreparedPaint::Kind::Solid) {
+      k_.solid(d, n, p.colour, cover, constant);
+    } else {
+      FetchSpan(p, x, y, n, s_.fetch.data());
+      k_.span(d, s_.fetch.data(), n, cover, constant);
+    }
+  }
+
+  // Several fills in the same pixels: their colours, each scaled by its
+  // coverage, summed (the total held at full coverage) and composited once.
+  void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
+    s_.sums.assign(static_cast<std::size_t>(n) * 4, 0);
+    s_.combined.resize(static_cast<std::size_t>(n));
+    for (const FillCoverage& fc : fills) {
+      const PreparedPaint& p = paints_[fc.fill - 1];
+      const bool solid = p.kind == PreparedPaint::Kind::Solid;
+      if (!solid) FetchSpan(p, x, y, n, s_.fetch.data());
+      for (int i = 0; i < n; ++i) {
+        const uint32_t px = ScalePixel(solid ? p.colour : s_.fetch[i], fc.cover);
+        for (int c = 0; c < 4; ++c) s_.sums[i * 4 + c] += Channel(px, c);
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const uint32_t* sum = &s_.sums[i * 4];
+      const uint32_t a = std::min<uint32_t>(sum[3], 255);
+      s_.combined[i] = PackRGBA(std::min(sum[0], a), std::min(sum[1], a), std::min(sum[2], a), a);
+    }
+    const uint8_t* cover = nullptr;
+    if (mask_ != nullptr) cover = Masked(*mask_, y, x, n, nullptr, 255, s_.masked);
+    k_.span(surface_.Row(y) + x, s_.combined.data(), n, cover, 255);
+  }
+
+ private:
+  Surface& surface_;
+  const Mask* mask_;
+  std::span<const PreparedPaint> paints_;
+  const Kernels& k_;
+  Scratch& s_;
+};
+
+class MaskSink {
+ public:
+  explicit MaskSink(Mask& m) : mask_(m) {}
+  void Run(int y, uint16_t, int x, int n, const uint8_t* cover, uint8_t constant) {
+    uint8_t* row = mask_.Row(y) + x;
+    for (int i = 0; i < n; ++i) row[i] = std::max(row[i], cover ? cover[i] : constant);
+  }
+  void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
+    uint32_t sum = 0;
+    for (const FillCoverage& fc : fills) sum += fc.cover;
+    const uint8_t c = static_cast<uint8_t>(std::min<uint32_t>(sum, 255));
+    Run(y, 0, x, n, nullptr, c);
+  }
+
+ private:
+  Mask& mask_;
+};
+
+// Edges of a shape into cells; fills past `fills` count as none.
+void AddEdges(CellRasterizer& r, std::span<const StyledEdge> edges, const Matrix& toDevice,
+              uint32_t fills) {
+  for (const StyledEdge& e : edges) {
+    r.SetFills(e.right <= fills ? e.right : 0, e.left <= fills ? e.left : 0);
+    if (e.curved) {
+      r.AddQuad(toDevice.Apply(e.from), toDevice.Apply(e.control), toDevice.Apply(e.to));
+    } else {
+      r.AddLine(toDevice.Apply(e.from), toDevice.Apply(e.to));
+    }
+  }
+}
+
+// A path's contours as edges of fill 1, each closed back to its start.
+void AddPath(CellRasterizer& r, const Path& path) {
+  r.SetFills(1, 0);
+  const std::vector<Point>& pts = path.Points();
+  std::size_t k = 0;
+  Point start, current;
+  bool open = false;
+  for (const Verb v : path.Verbs()) {
+    switch (v) {
+      case Verb::MoveTo:
+        if (open) r.AddLine(current, start);
+        start = current = pts[k++];
+        open = true;
+        break;
+      case Verb::LineTo:
+        r.AddLine(current, pts[k]);
+        current = pts[k++];
+        open = true;
+        break;
+      case Verb::QuadTo:
+        r.AddQuad(current, pts[k], pts[k + 1]);
+        current = pts[k + 1];
+        k += 2;
+        open = true;
+        break;
+      case Verb::Close:
+        r.AddLine(current, start);
+        current = start;
+        break;
+    }
+  }
+  if (open) r.AddLine(current, start);
+}
+
+template <class Sink>
+void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
+  CellRasterizer& r = s.raster;
+  r.Finish();
+  if (r.FirstRow() == r.EndRow()) return;
+  s.sweeper.Start(fills, r.Width());
+  for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+}
+
+bool Drawable(const Target& t) {
+  return t.surface != nullptr && t.surface->Width() > 0 && t.surface->Height() > 0;
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height)
+    : width_(std::clamp(width, 0, kMaxSurfaceSide)),
+      height_(std::clamp(height, 0, kMaxSurfaceSide)),
+      pixels_(static_cast<std::size_t>(width_) * height_, 0) {}
+
+void Surface::Clear(Color c) { std::fill(pixels_.begin(), pixels_.end(), Premultiply(c)); }
+
+Mask::Mask(int width, int height)
+    : width_(std::clamp(width, 0, kMaxSurfaceSide)),
+      height_(std::clamp(height, 0, kMaxSurfaceSide)),
+      cover_(static_cast<std::size_t>(width_) * height_, 0) {}
+
+void Mask::Intersect(const Mask& other) {
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* row = Row(y);
+    const uint8_t* o = y < other.height_ ? other.Row(y) : nullptr;
+    for (int x = 0; x < width_; ++x) {
+      row[x] = static_cast<uint8_t>(o && x < other.width_ ? Div255(uint32_t{row[x]} * o[x]) : 0);
+    }
+  }
+}
+
+void FillShape(const Target& target, std::span<const StyledEdge> edges,
+               std::span<const Paint> paints, FillRule rule, const Matrix& toDevice,
+               const ColorTransform& cx) {
+  if (!Drawable(target) || paints.empty()) return;
+  Scratch& s = ThreadScratch();
+  const uint32_t fills = static_cast<uint32_t>(std::min<std::size_t>(paints.size(), 0xFFFF));
+  s.raster.Reset(target.surface->Width(), target.surface->Height());
+  AddEdges(s.raster, edges, toDevice, fills);
+  s.paints.resize(fills);
+  for (uint32_t i = 0; i < fills; ++i) PreparePaint(paints[i], toDevice, cx, s.paints[i]);
+  PaintSink sink(target, s.paints, s);
+  Sweep(s, static_cast<int>(fills), rule, sink);
+}
+
+void FillPath(const Target& target, const Path& devicePath, FillRule rule, const Paint& paint,
+              const Matrix& paintToDevice, const ColorTransform& cx) {
+  if (!Drawable(target)) return;
+  Scratch& s = ThreadScratch();
+  s.raster.Reset(target.surface->Width(), target.surface->Height());
+  AddPath(s.raster, devicePath);
+  s.paints.resize(1);
+  PreparePaint(paint, paintToDevice, cx, s.paints[0]);
+  PaintSink sink(target, s.paints, s);
+  Sweep(s, 1, rule, sink);
+}
+
+void AddShapeToMask(Mask& mask, std::span<const StyledEdge> edges, FillRule rule,
+                    const Matrix& toDevice) {
+  if (mask.Width() == 0 || mask.Height() == 0) return;
+  Scratch& s = ThreadScratch();
+  uint32_t fills = 0;
+  for (const StyledEdge& e : edges) fills = std::max<uint32_t>({fills, e.left, e.right});
+  s.raster.Reset(mask.Width(), mask.Height());
+  AddEdges(s.raster, edges, toDevice, fills);
+  MaskSink sink(mask);
+  Sweep(s, static_cast<int>(fills), rule, sink);
+}
+
+void AddPathToMask(Mask& mask, const Path& devicePath, FillRule rule) {
+  if (mask.Width() == 0 || mask.Height() == 0) return;
+  Scratch& s = ThreadScratch();
+  s.raster.Reset(mask.Width(), mask.Height());
+  AddPath(s.raster, devicePath);
+  MaskSink sink(mask);
+  Sweep(s, 1, rule, sink);
+}
+
+}  // namespace vec

@@ -1,0 +1,269 @@
+#include "vector/cells.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vector/limits.h"
+
+namespace vec {
+
+namespace {
+
+bool Finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+Point At(Point p0, Point p1, double t) {
+  return {p0.x + (p1.x - p0.x) * t, p0.y + (p1.y - p0.y) * t};
+}
+
+}  // namespace
+
+void CellRasterizer::Reset(int width, int height) {
+  width_ = std::clamp(width, 0, kMaxSurfaceSide);
+  height_ = std::clamp(height, 0, kMaxSurfaceSide);
+  right_ = left_ = 0;
+  curX_ = curY_ = -1;
+  curCover_ = curArea_ = 0;
+  cells_.clear();
+  sorted_.clear();
+  mergeAt_ = kCellMergeThreshold;
+  firstRow_ = endRow_ = 0;
+}
+
+void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
+  if (right == left) right = left = 0;
+  if (right == right_ && left == left_) return;
+  FlushCell();
+  right_ = right;
+  left_ = left;
+}
+
+int32_t CellRasterizer::FixX(double x) const {
+  const double v = std::clamp(x * kSubpixels + 0.5, 0.0, static_cast<double>(width_) * kSubpixels);
+  return static_cast<int32_t>(v);
+}
+
+void CellRasterizer::AddLine(Point p0, Point p1) {
+  if (right_ == 0 && left_ == 0) return;
+  if (!Finite(p0) || !Finite(p1)) return;
+  const double h = height_, w = width_;
+  if ((p0.y <= 0 && p1.y <= 0) || (p0.y >= h && p1.y >= h) || p0.y == p1.y) return;
+  if (p0.x >= w && p1.x >= w) return;
+  // Clip to the rows, measuring from the original end points each time.
+  const Point a = p0, b = p1;
+  const double dy = b.y - a.y;
+  if (a.y < 0) p0 = {a.x + (b.x - a.x) * ((0 - a.y) / dy), 0};
+  if (a.y > h) p0 = {a.x + (b.x - a.x) * ((h - a.y) / dy), h};
+  if (b.y < 0) p1 = {a.x + (b.x - a.x) * ((0 - a.y) / dy), 0};
+  if (b.y > h) p1 = {a.x + (b.x - a.x) * ((h - a.y) / dy), h};
+  AddClippedY(p0, p1);
+}
+
+// Splits at the surface's left and right sides: parts left of it become
+// vertical lines on it, parts right of it go.
+void CellRasterizer::AddClippedY(Point p0, Point p1) {
+  const double w = width_;
+  double ts[4] = {0, 0, 0, 1};
+  int n = 1;
+  const double dx = p1.x - p0.x;
+  if (dx != 0) {
+    for (double side : {0.0, w}) {
+      const double t = (side - p0.x) / dx;
+      if (t > 0 && t < 1) ts[n++] = t;
+    }
+  }
+  if (n == 3 && ts[2] < ts[1]) std::swap(ts[1], ts[2]);
+  ts[n] = 1;
+  Point prev = p0;
+  for (int i = 1; i <= n; ++i) {
+    const Point next = i == n ? p1 : At(p0, p1, ts[i]);
+    const double mid = (prev.x + next.x) * 0.5;
+    if (mid < w) {
+      const double y0 = std::clamp(prev.y, 0.0, static_cast<double>(height_));
+      const double y1 = std::clamp(next.y, 0.0, static_cast<double>(height_));
+      const int32_t fy0 = static_cast<int32_t>(y0 * kSubpixels + 0.5);
+      const int32_t fy1 = static_cast<int32_t>(y1 * kSubpixels + 0.5);
+      if (mid <= 0) {
+        LineFixed(0, fy0, 0, fy1);
+      } else {
+        LineFixed(FixX(prev.x), fy0, FixX(next.x), fy1);
+      }
+    }
+    prev = next;
+  }
+}
+
+void CellRasterizer::AddQuad(Point p0, Point control, Point p2) {
+  if (right_ == 0 && left_ == 0) return;
+  if (!Finite(p0) || !Finite(control) || !Finite(p2)) return;
+  const double h = height_, w = width_;
+  // The curve lies within the triangle of its points.
+  const double minY = std::min({p0.y, control.y, p2.y}), maxY = std::max({p0.y, control.y, p2.y});
+  const double minX = std::min({p0.x, control.x, p2.x}), maxX = std::max({p0.x, control.x, p2.x});
+  if (maxY <= 0 || minY >= h || minX >= w) return;
+  if (maxX <= 0) {  // wholly left: only its end points' rows matter
+    AddLine(p0, p2);
+    return;
+  }
+  flat_.clear();
+  FlattenQuad(p0, control, p2, kFlattenTolerance, flat_);
+  Point prev = p0;
+  for (const Point& p : flat_) {
+    AddLine(prev, p);
+    prev = p;
+  }
+}
+
+void CellRasterizer::LineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (y0 == y1) return;
+  int32_t sign = 1;
+  if (y0 > y1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+    sign = -1;
+  }
+  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  const int eyLast = (y1 - 1) >> kSubpixelBits;
+  int32_t xa = x0, ya = y0;
+  for (int ey = y0 >> kSubpixelBits; ey <= eyLast; ++ey) {
+    int32_t xb, yb;
+    if (ey == eyLast) {
+      xb = x1;
+      yb = y1;
+    } else {
+      yb = (ey + 1) << kSubpixelBits;
+      xb = dx == 0 ? x0 : x0 + static_cast<int32_t>(dx * (yb - y0) / dy);
+    }
+    const int32_t top = ey << kSubpixelBits;
+    RowPiece(xa, ya - top, xb, yb - top, ey, sign);
+    xa = xb;
+    ya = yb;
+  }
+}
+
+// A piece of a line within row ey, from (xa, fya) to (xb, fyb) with
+// fya < fyb measured from the row's top.
+void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int ey,
+                              int32_t sign) {
+  constexpr int32_t one = kSubpixels;
+  const int exa = xa >> kSubpixelBits, exb = xb >> kSubpixelBits;
+  if (exa == exb) {
+    const int32_t d = (fyb - fya) * sign;
+    AddToCell(exa, ey, d, d * ((xa & (one - 1)) + (xb & (one - 1))));
+    return;
+  }
+  const int64_t ddx = int64_t{xb} - xa, ddy = fyb - fya;
+  int32_t px = xa, py = fya;
+  if (xa < xb) {
+    for (int ex = exa; ex < exb; ++ex) {
+      const int32_t bx = (ex + 1) << kSubpixelBits;
+      const int32_t ny = fya + static_cast<int32_t>(ddy * (bx - xa) / ddx);
+      const int32_t d = (ny - py) * sign;
+      AddToCell(ex, ey, d, d * ((px - (ex << kSubpixelBits)) + one));
+      px = bx;
+      py = ny;
+    }
+    const int32_t d = (fyb - py) * sign;
+    AddToCell(exb, ey, d, d * (xb & (one - 1)));
+  } else {
+    for (int ex = exa; ex > exb; --ex) {
+      const int32_t bx = ex << kSubpixelBits;
+      const int32_t ny = fya + static_cast<int32_t>(ddy * (bx - xa) / ddx);
+      const int32_t d = (ny - py) * sign;
+      AddToCell(ex, ey, d, d * (px - bx));
+      px = bx;
+      py = ny;
+    }
+    const int32_t d = (fyb - py) * sign;
+    AddToCell(exb, ey, d, d * (one + (xb & (one - 1))));
+  }
+}
+
+void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
+  if (ex != curX_ || ey != curY_) {
+    FlushCell();
+    curX_ = ex;
+    curY_ = ey;
+  }
+  // Sums of many edges wrap round as unsigned numbers, which keeps them
+  // defined (and the even-odd rule exact).
+  curCover_ += static_cast<uint32_t>(cover);
+  curArea_ += static_cast<uint32_t>(area);
+}
+
+void CellRasterizer::FlushCell() {
+  if ((curCover_ | curArea_) != 0 && curX_ >= 0 && curX_ < width_) {
+    const uint64_t base = (uint64_t(uint32_t(curY_)) << 32) | (uint64_t(uint32_t(curX_)) << 16);
+    const int32_t cover = static_cast<int32_t>(curCover_), area = static_cast<int32_t>(curArea_);
+    if (right_ != 0) cells_.push_back({base | right_, cover, area});
+    if (left_ != 0) {
+      cells_.push_back({base | left_, static_cast<int32_t>(0u - curCover_),
+                        static_cast<int32_t>(0u - curArea_)});
+    }
+    if (cells_.size() >= mergeAt_) Merge();
+  }
+  curCover_ = curArea_ = 0;
+  curX_ = curY_ = -1;
+}
+
+// Cells of the same pixel and fill summed into one.
+void CellRasterizer::Merge() {
+  std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < cells_.size();) {
+    Cell c = cells_[i++];
+    uint32_t cover = static_cast<uint32_t>(c.cover), area = static_cast<uint32_t>(c.area);
+    while (i < cells_.size() && cells_[i].key == c.key) {
+      cover += static_cast<uint32_t>(cells_[i].cover);
+      area += static_cast<uint32_t>(cells_[i].area);
+      ++i;
+    }
+    if ((cover | area) != 0) {
+      cells_[out++] = {c.key, static_cast<int32_t>(cover), static_cast<int32_t>(area)};
+    }
+  }
+  cells_.resize(out);
+  mergeAt_ = std::max(kCellMergeThreshold, out * 2);
+}
+
+void CellRasterizer::Finish() {
+  FlushCell();
+  sorted_.clear();
+  if (cells_.empty()) {
+    firstRow_ = endRow_ = 0;
+    return;
+  }
+  int lo = height_, hi = 0;
+  for (const Cell& c : cells_) {
+    lo = std::min(lo, c.Y());
+    hi = std::max(hi, c.Y());
+  }
+  firstRow_ = lo;
+  endRow_ = hi + 1;
+  const int rows = endRow_ - firstRow_;
+  rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+  for (const Cell& c : cells_) ++rowStart_[c.Y() - lo + 1];
+  for (int r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
+  sorted_.resize(cells_.size());
+  {
+    std::vector<uint32_t>& next = rowStart_;
+    // Scatter with a moving cursor per row, then restore the starts.
+    for (const Cell& c : cells_) sorted_[next[c.Y() - lo]++] = c;
+    for (int r = rows; r > 0; --r) next[r] = next[r - 1];
+    next[0] = 0;
+  }
+  for (int r = 0; r < rows; ++r) {
+    auto b = sorted_.begin() + rowStart_[r], e = sorted_.begin() + rowStart_[r + 1];
+    if (e - b > 1) {
+      std::sort(b, e, [](const Cell& a, const Cell& c) { return a.key < c.key; });
+    }
+  }
+  cells_.clear();
+}
+
+std::span<const Cell> CellRasterizer::Row(int y) const {
+  if (y < firstRow_ || y >= endRow_) return {};
+  const std::size_t b = rowStart_[y - firstRow_], e = rowStart_[y - firstRow_ + 1];
+  return {sorted_.data() + b, e - b};
+}
+
+}  // namespace vec

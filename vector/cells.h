@@ -1,0 +1,66 @@
+#pragma once
+// Coverage as cells: edges in pixel space, clipped to the surface and
+// rounded to 1/kSubpixels of a pixel, leave in each pixel they cross the
+// signed height they span there (cover) and twice the area they bound to
+// the pixel's right edge times the height (area), for the fill on each of
+// their sides. A row's cells in order of x then give every pixel's exact
+// covered area (see sweep.h).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vector/geometry.h"
+
+namespace vec {
+
+struct Cell {
+  uint64_t key;  // y << 32 | x << 16 | fill
+  int32_t cover;
+  int32_t area;
+  int X() const { return static_cast<int>((key >> 16) & 0xFFFF); }
+  int Y() const { return static_cast<int>(key >> 32); }
+  uint16_t Fill() const { return static_cast<uint16_t>(key & 0xFFFF); }
+};
+
+class CellRasterizer {
+ public:
+  // Starts over on a surface of this size (each side at most kMaxSurfaceSide).
+  void Reset(int width, int height);
+  // The fills of the edges added next: cover counts up for `right` and down
+  // for `left` (0: none). The same fill on both sides adds nothing.
+  void SetFills(uint16_t right, uint16_t left);
+  // A line or curve in pixel space. Non-finite points drop the edge; parts
+  // above, below or right of the surface are dropped, parts left of it are
+  // moved onto its left side (where they still count for the rows they span).
+  void AddLine(Point p0, Point p1);
+  void AddQuad(Point p0, Point control, Point p2);
+  // Sorts the cells by row, then x, then fill; rows are FirstRow()..EndRow()-1.
+  void Finish();
+  int FirstRow() const { return firstRow_; }
+  int EndRow() const { return endRow_; }
+  std::span<const Cell> Row(int y) const;
+  int Width() const { return width_; }
+
+ private:
+  void LineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int ey, int32_t sign);
+  void AddToCell(int ex, int ey, int32_t cover, int32_t area);
+  void FlushCell();
+  void Merge();
+  void AddClippedY(Point p0, Point p1);
+  int32_t FixX(double x) const;
+
+  int width_ = 0, height_ = 0;
+  uint16_t right_ = 0, left_ = 0;
+  // The cell being accumulated.
+  int curX_ = -1, curY_ = -1;
+  uint32_t curCover_ = 0, curArea_ = 0;
+  std::vector<Cell> cells_;
+  std::vector<Cell> sorted_;
+  std::vector<uint32_t> rowStart_;
+  std::vector<Point> flat_;
+  std::size_t mergeAt_ = 0;
+  int firstRow_ = 0, endRow_ = 0;
+};
+
+}  // namespace vec

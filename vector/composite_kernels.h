@@ -1,0 +1,16 @@
+#pragma once
+// The kernel sets behind vec::Kernels (see kernels.h).
+#include "vector/kernels.h"
+
+namespace vec {
+
+extern const Kernels kPortableKernels;
+extern const Kernels kSse2Kernels;  // only on x86-64
+extern const Kernels kAvx2Kernels;  // only on x86-64; needs the processor's AVX2
+
+// The portable loops, which the others use for their last few pixels.
+void SolidPortable(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant);
+void SpanPortable(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover,
+                  uint32_t constant);
+
+}  // namespace vec

@@ -1,0 +1,124 @@
+// The compositing kernels four pixels at a time with SSE2, which every
+// x86-64 processor has.
+#include "vector/composite_kernels.h"
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace vec {
+
+namespace {
+
+// x / 255 rounded, for 16-bit lanes holding at most 255 x 255.
+inline __m128i Div255(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Half a block (two pixels in 16-bit lanes): source times coverage, then
+// over the destination.
+inline __m128i OverHalf(__m128i s, __m128i c, __m128i d) {
+  s = Div255(_mm_mullo_epi16(s, c));
+  __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_add_epi16(s, Div255(_mm_mullo_epi16(d, k)));
+}
+
+// Four source pixels scaled by four coverages (each repeated in its pixel's
+// four bytes) over four destination pixels.
+inline __m128i Over4(__m128i src, __m128i cover, __m128i dst) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i lo = OverHalf(_mm_unpacklo_epi8(src, z), _mm_unpacklo_epi8(cover, z),
+                              _mm_unpacklo_epi8(dst, z));
+  const __m128i hi = OverHalf(_mm_unpackhi_epi8(src, z), _mm_unpackhi_epi8(cover, z),
+                              _mm_unpackhi_epi8(dst, z));
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Four coverage bytes, each repeated over its pixel's four bytes.
+inline __m128i Cover4(const uint8_t* cover) {
+  int32_t bytes;
+  std::memcpy(&bytes, cover, 4);
+  __m128i c = _mm_cvtsi32_si128(bytes);
+  c = _mm_unpacklo_epi8(c, c);
+  return _mm_unpacklo_epi16(c, c);
+}
+
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// One block of 4 pixels of each loop.
+inline void SolidBlock(uint32_t* d, const uint8_t* cv, __m128i src, __m128i c, bool opaque) {
+  if (cv == nullptr) {
+    Store(d, opaque ? src : Over4(src, c, Load(d)));
+    return;
+  }
+  int32_t bytes;
+  std::memcpy(&bytes, cv, 4);
+  if (bytes == 0) return;
+  Store(d, bytes == -1 && opaque ? src : Over4(src, Cover4(cv), Load(d)));
+}
+
+inline void SpanBlock(uint32_t* d, const uint32_t* sp, const uint8_t* cv, __m128i c, bool full) {
+  const __m128i s = Load(sp);
+  if (cv == nullptr) {
+    // Wholly opaque source at full coverage replaces the destination.
+    const bool opaque =
+        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xFFFF;
+    Store(d, full && opaque ? s : Over4(s, c, Load(d)));
+    return;
+  }
+  int32_t bytes;
+  std::memcpy(&bytes, cv, 4);
+  if (bytes == 0) return;
+  Store(d, Over4(s, Cover4(cv), Load(d)));
+}
+
+// The last n < 4 pixels of a row go through one block in a buffer
+// (coverage 0 past the end), which costs less than n single pixels.
+struct TailBlock {
+  uint32_t d[4] = {}, s[4] = {};
+  uint8_t c[4] = {};
+  TailBlock(const uint32_t* dst, const uint32_t* src, const uint8_t* cover, int n) {
+    std::memcpy(d, dst, sizeof(uint32_t) * n);
+    if (src) std::memcpy(s, src, sizeof(uint32_t) * n);
+    if (cover) std::memcpy(c, cover, n);
+  }
+  void Back(uint32_t* dst, int n) const { std::memcpy(dst, d, sizeof(uint32_t) * n); }
+};
+
+void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant) {
+  if (colour == 0 || (cover == nullptr && constant == 0)) return;
+  const __m128i src = _mm_set1_epi32(static_cast<int32_t>(colour));
+  const __m128i c = _mm_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool opaque = (colour >> 24) == 255 && (cover != nullptr || constant == 255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) SolidBlock(dst + i, cover ? cover + i : nullptr, src, c, opaque);
+  if (i < n) {
+    TailBlock t(dst + i, nullptr, cover ? cover + i : nullptr, n - i);
+    SolidBlock(t.d, cover ? t.c : nullptr, src, c, opaque);
+    t.Back(dst + i, n - i);
+  }
+}
+
+void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint32_t constant) {
+  if (cover == nullptr && constant == 0) return;
+  const __m128i c = _mm_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
+  const bool full = constant == 255;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) SpanBlock(dst + i, src + i, cover ? cover + i : nullptr, c, full);
+  if (i < n) {
+    TailBlock t(dst + i, src + i, cover ? cover + i : nullptr, n - i);
+    SpanBlock(t.d, t.s, cover ? t.c : nullptr, c, full);
+    t.Back(dst + i, n - i);
+  }
+}
+
+}  // namespace
+
+const Kernels kSse2Kernels = {Solid, Span};
+
+}  // namespace vec
+#endif

@@ -1,0 +1,244 @@
+#include "vector/paint_fetch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vector/limits.h"
+#include "vector/pixel_math.h"
+
+namespace vec {
+
+namespace {
+
+// v rounded to an integer within +-kMaxPaintCoordinate; NaN gives 0.
+int64_t ToFixed(double v) {
+  if (!(v == v)) return 0;
+  v = std::clamp(v, -kMaxPaintCoordinate, kMaxPaintCoordinate);
+  return static_cast<int64_t>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// A ramp position (2^24 = the whole ramp) to its entry under the spread.
+inline uint32_t RampIndex(int64_t pos, Spread spread) {
+  switch (spread) {
+    case Spread::Pad:
+      return pos <= 0 ? 0u : pos >= (int64_t{1} << 24) ? 255u : static_cast<uint32_t>(pos >> 16);
+    case Spread::Repeat:
+      return static_cast<uint32_t>(pos >> 16) & 255u;
+    case Spread::Reflect: {
+      const uint32_t k = static_cast<uint32_t>(pos >> 16) & 511u;
+      return k < 256 ? k : 511u - k;
+    }
+  }
+  return 0;
+}
+
+// (a mod m) for m > 0, in [0, m).
+inline int64_t Mod(int64_t a, int64_t m) {
+  const int64_t r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+// Straight colour from premultiplied: unpremultiplied[a][c] = c * 255 / a
+// rounded (c <= a), computed once with integer division.
+struct Unpremultiply {
+  uint8_t table[256][256];
+  Unpremultiply() {
+    for (int a = 0; a < 256; ++a) {
+      for (int c = 0; c < 256; ++c) {
+        table[a][c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+      }
+    }
+  }
+};
+
+const Unpremultiply& UnpremultiplyTable() {
+  static const Unpremultiply t;
+  return t;
+}
+
+void FetchLinear(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+  // Ratio 0 at x = -16384 and the whole ramp (2^24) at x = 16384.
+  const Matrix& m = p.inverse;
+  const int64_t start = ToFixed((m.a * cx + m.c * cy + m.tx + 16384.0) * 512.0);
+  const int64_t step = ToFixed(m.a * 512.0);
+  for (int i = 0; i < n; ++i) out[i] = p.ramp[RampIndex(start + i * step, p.spread)];
+}
+
+void FetchRadial(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+  const Matrix& m = p.inverse;
+  const double gx0 = m.a * cx + m.c * cy + m.tx, gy0 = m.b * cx + m.d * cy + m.ty;
+  for (int i = 0; i < n; ++i) {
+    const double gx = gx0 + i * m.a, gy = gy0 + i * m.b;
+    out[i] = p.ramp[RampIndex(ToFixed(std::sqrt(gx * gx + gy * gy) * 1024.0), p.spread)];
+  }
+}
+
+// The ratio of a point d from the focal point F = (f, 0) (in units of the
+// radius) is |d| / |Q - F| for Q where the ray from F through the point
+// meets the unit circle: |F + s d| = 1 gives, for t = 1 / s,
+// t = (f dx + sqrt(f^2 dx^2 + (1 - f^2)(dx^2 + dy^2))) / (1 - f^2).
+void FetchFocal(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+  const Matrix& m = p.inverse;
+  const double f = p.focal;
+  const double fx = f * 16384.0;
+  const double k = 1.0 - f * f;
+  const double scale = 1024.0 / k;  // 2^24 / (16384 (1 - f^2))
+  const double gx0 = m.a * cx + m.c * cy + m.tx, gy0 = m.b * cx + m.d * cy + m.ty;
+  for (int i = 0; i < n; ++i) {
+    const double dx = gx0 + i * m.a - fx, dy = gy0 + i * m.b;
+    const double t = f * dx + std::sqrt(f * f * dx * dx + k * (dx * dx + dy * dy));
+    out[i] = p.ramp[RampIndex(ToFixed(t * scale), p.spread)];
+  }
+}
+
+// Bilinear weights in 8 bits each way; channels summed in two 64-bit words
+// that hold two channels 32 bits apart.
+inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx,
+                         uint32_t fy) {
+  const uint64_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                 w11 = fx * fy;
+  auto spread = [](uint32_t q, int shift) {
+    return uint64_t{(q >> shift) & 255u} | (uint64_t{(q >> (shift + 8)) & 255u} << 32);
+  };
+  const uint64_t lo = spread(p00, 0) * w00 + spread(p10, 0) * w10 + spread(p01, 0) * w01 +
+                      spread(p11, 0) * w11 + ((uint64_t{32768} << 32) | 32768u);
+  const uint64_t hi = spread(p00, 16) * w00 + spread(p10, 16) * w10 + spread(p01, 16) * w01 +
+                      spread(p11, 16) * w11 + ((uint64_t{32768} << 32) | 32768u);
+  return PackRGBA(static_cast<uint32_t>(lo >> 16) & 255u, static_cast<uint32_t>(lo >> 48),
+                  static_cast<uint32_t>(hi >> 16) & 255u, static_cast<uint32_t>(hi >> 48));
+}
+
+// A coordinate stepping along the row in 16.16 bitmap pixels, wrapped into
+// [0, size) for repeat (exactly (start + i step) mod size) or left as it is.
+struct Walk {
+  int64_t pos, step, size16;
+  bool wrap;
+  Walk(int64_t start, int64_t stepBy, int size, bool repeat)
+      : pos(start), step(stepBy), size16(int64_t{size} << 16), wrap(repeat) {
+    if (wrap) {
+      pos = Mod(pos, size16);
+      step = Mod(step, size16);
+    }
+  }
+  void Next() {
+    pos += step;
+    if (wrap && pos >= size16) pos -= size16;
+  }
+};
+
+inline int ClampIndex(int64_t i, int size) {
+  return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
+}
+
+void FetchBitmap(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+  const Image& im = *p.image;
+  const Matrix& m = p.inverse;
+  const double u = m.a * cx + m.c * cy + m.tx, v = m.b * cx + m.d * cy + m.ty;
+  // Bilinear sampling weighs the four pixels whose centres surround the point.
+  const int64_t half = p.smooth ? 32768 : 0;
+  Walk wu(ToFixed(u * 65536.0) - half, ToFixed(m.a * 65536.0), im.width, p.repeat);
+  Walk wv(ToFixed(v * 65536.0) - half, ToFixed(m.b * 65536.0), im.height, p.repeat);
+  const int w = im.width, h = im.height;
+  for (int i = 0; i < n; ++i, wu.Next(), wv.Next()) {
+    const int64_t iu = wu.pos >> 16, iv = wv.pos >> 16;
+    if (!p.smooth) {
+      const int x = p.repeat ? static_cast<int>(iu) : ClampIndex(iu, w);
+      const int y = p.repeat ? static_cast<int>(iv) : ClampIndex(iv, h);
+      out[i] = im.pixels[static_cast<std::size_t>(y) * im.stride + x];
+      continue;
+    }
+    int x0, x1, y0, y1;
+    if (p.repeat) {
+      x0 = static_cast<int>(iu);
+      x1 = x0 + 1 == w ? 0 : x0 + 1;
+      y0 = static_cast<int>(iv);
+      y1 = y0 + 1 == h ? 0 : y0 + 1;
+    } else {
+      x0 = ClampIndex(iu, w);
+      x1 = ClampIndex(iu + 1, w);
+      y0 = ClampIndex(iv, h);
+      y1 = ClampIndex(iv + 1, h);
+    }
+    const uint32_t* r0 = im.pixels + static_cast<std::size_t>(y0) * im.stride;
+    const uint32_t* r1 = im.pixels + static_cast<std::size_t>(y1) * im.stride;
+    const uint32_t fx = static_cast<uint32_t>(wu.pos >> 8) & 255u;
+    const uint32_t fy = static_cast<uint32_t>(wv.pos >> 8) & 255u;
+    out[i] = Bilinear(r0[x0], r0[x1], r1[x0], r1[x1], fx, fy);
+  }
+  if (p.transformed) {
+    for (int i = 0; i < n; ++i) out[i] = TransformPremultiplied(out[i], p.cx);
+  }
+}
+
+}  // namespace
+
+uint32_t TransformPremultiplied(uint32_t p, const ColorTransform& cx) {
+  const uint32_t a = Alpha(p);
+  const auto& t = UnpremultiplyTable().table[a];
+  const Color c{t[Channel(p, 0)], t[Channel(p, 1)], t[Channel(p, 2)], static_cast<uint8_t>(a)};
+  return Premultiply(cx.Apply(c));
+}
+
+void PreparePaint(const Paint& paint, const Matrix& paintToDevice, const ColorTransform& cx,
+                  PreparedPaint& out) {
+  out.kind = PreparedPaint::Kind::Solid;
+  out.colour = 0;
+  switch (paint.kind) {
+    case Paint::Kind::Solid:
+      out.colour = Premultiply(cx.Apply(paint.color));
+      return;
+    case Paint::Kind::Gradient: {
+      const Gradient& g = paint.gradient;
+      BuildRamp(g, cx, out.ramp);
+      if (!(paintToDevice * g.matrix).Invert(out.inverse)) {
+        out.colour = out.ramp[255];
+        return;
+      }
+      out.spread = g.spread;
+      out.kind = g.kind == GradientKind::Linear   ? PreparedPaint::Kind::Linear
+                 : g.kind == GradientKind::Radial ? PreparedPaint::Kind::Radial
+                                                  : PreparedPaint::Kind::Focal;
+      const double f = g.focal == g.focal ? g.focal : 0.0;
+      out.focal = std::clamp(f, -kMaxFocal, kMaxFocal);
+      return;
+    }
+    case Paint::Kind::Bitmap: {
+      const BitmapPaint& b = paint.bitmap;
+      const Image* im = b.image;
+      if (im == nullptr || im->pixels == nullptr || im->width <= 0 || im->height <= 0 ||
+          im->stride < im->width)
+        return;
+      if (!(paintToDevice * b.matrix).Invert(out.inverse)) return;
+      out.kind = PreparedPaint::Kind::Bitmap;
+      out.image = im;
+      out.repeat = b.repeat;
+      out.smooth = b.smooth;
+      out.transformed = !cx.IsIdentity();
+      out.cx = cx;
+      return;
+    }
+  }
+}
+
+void FetchSpan(const PreparedPaint& p, int x, int y, int n, uint32_t* out) {
+  const double cx = x + 0.5, cy = y + 0.5;
+  switch (p.kind) {
+    case PreparedPaint::Kind::Solid:
+      std::fill(out, out + n, p.colour);
+      return;
+    case PreparedPaint::Kind::Linear:
+      FetchLinear(p, cx, cy, n, out);
+      return;
+    case PreparedPaint::Kind::Radial:
+      FetchRadial(p, cx, cy, n, out);
+      return;
+    case PreparedPaint::Kind::Focal:
+      FetchFocal(p, cx, cy, n, out);
+      return;
+    case PreparedPaint::Kind::Bitmap:
+      FetchBitmap(p, cx, cy, n, out);
+      return;
+  }
+}
+
+}  // namespace vec

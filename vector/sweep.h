@@ -1,0 +1,171 @@
+#pragma once
+// Rows of cells into coverage: running along a row, each fill's cover sums
+// its winding, and a cell's area corrects its own pixel. The results go to
+// a sink as runs of one fill (a coverage per pixel, or one coverage for the
+// whole run) and as pixels or runs that several fills share.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vector/canvas.h"
+#include "vector/cells.h"
+#include "vector/limits.h"
+
+namespace vec {
+
+// Doubled area in units where a whole pixel is 2 * kSubpixels^2, wrapped as
+// an unsigned number, to 8-bit coverage under the rule.
+inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
+  constexpr uint32_t full = 2u * kSubpixels * kSubpixels;  // 2^17
+  uint32_t m;
+  if (rule == FillRule::NonZero) {
+    m = static_cast<int32_t>(doubledArea) < 0 ? 0u - doubledArea : doubledArea;
+    if (m >= full) return 255;
+  } else {
+    m = doubledArea & (2 * full - 1);
+    if (m > full) m = 2 * full - m;
+  }
+  return (m * 255 + full / 2) >> 17;
+}
+
+struct FillCoverage {
+  uint16_t fill;
+  uint8_t cover;
+};
+
+// A sink has:
+//   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
+//   void Shared(int y, int x, int n, std::span<const FillCoverage> fills);
+// Run's cover is null when the whole run has coverage `constant`.
+class RowSweeper {
+ public:
+  // `fills` is the largest fill index the cells carry.
+  void Start(int fills, int width);
+
+  template <class Sink>
+  void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
+
+ private:
+  template <class Sink>
+  void Emit(int y, int x, int n, Sink& sink);
+  template <class Sink>
+  void FlushRun(int y, Sink& sink);
+
+  std::vector<uint32_t> running_;  // per fill, the row's cover so far
+  std::vector<uint32_t> stamp_;    // per fill, the last pixel a cell of it was seen
+  std::vector<uint8_t> isActive_;
+  std::vector<uint16_t> active_;   // fills with nonzero running cover
+  std::vector<FillCoverage> here_;
+  // The run being gathered.
+  std::vector<uint8_t> runCover_;
+  int runX_ = 0;
+  int runLength_ = 0;
+  uint16_t runFill_ = 0;
+  int width_ = 0;
+};
+
+inline void RowSweeper::Start(int fills, int width) {
+  running_.assign(static_cast<std::size_t>(fills) + 1, 0);
+  stamp_.assign(static_cast<std::size_t>(fills) + 1, ~0u);
+  isActive_.assign(static_cast<std::size_t>(fills) + 1, 0);
+  active_.clear();
+  runCover_.resize(static_cast<std::size_t>(width) + 1);
+  width_ = width;
+  runLength_ = 0;
+}
+
+template <class Sink>
+void RowSweeper::FlushRun(int y, Sink& sink) {
+  if (runLength_ > 0) sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  runLength_ = 0;
+}
+
+// Pixels x..x+n-1 have the coverages in here_.
+template <class Sink>
+void RowSweeper::Emit(int y, int x, int n, Sink& sink) {
+  if (here_.empty()) {
+    FlushRun(y, sink);
+    return;
+  }
+  if (here_.size() > 1) {
+    FlushRun(y, sink);
+    sink.Shared(y, x, n, here_);
+    return;
+  }
+  const FillCoverage fc = here_[0];
+  // Long runs of one coverage go on their own; short ones join the run.
+  constexpr int kLongRun = 16;
+  if (n >= kLongRun) {
+    FlushRun(y, sink);
+    sink.Run(y, fc.fill, x, n, nullptr, fc.cover);
+    return;
+  }
+  if (runLength_ > 0 && (fc.fill != runFill_ || x != runX_ + runLength_)) FlushRun(y, sink);
+  if (runLength_ == 0) {
+    runX_ = x;
+    runFill_ = fc.fill;
+  }
+  for (int i = 0; i < n; ++i) runCover_[static_cast<std::size_t>(runLength_ + i)] = fc.cover;
+  runLength_ += n;
+}
+
+template <class Sink>
+void RowSweeper::SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink) {
+  constexpr uint32_t two = 2u * kSubpixels;
+  std::size_t i = 0;
+  while (i < cells.size()) {
+    const int x = cells[i].X();
+    here_.clear();
+    // This pixel's cells, one fill at a time.
+    while (i < cells.size() && cells[i].X() == x) {
+      const uint16_t f = cells[i].Fill();
+      uint32_t cover = 0, area = 0;
+      for (; i < cells.size() && cells[i].X() == x && cells[i].Fill() == f; ++i) {
+        cover += static_cast<uint32_t>(cells[i].cover);
+        area += static_cast<uint32_t>(cells[i].area);
+      }
+      const uint32_t c = CoverageOf((running_[f] + cover) * two - area, rule);
+      running_[f] += cover;
+      stamp_[f] = static_cast<uint32_t>(x);
+      if (!isActive_[f]) {
+        isActive_[f] = 1;
+        active_.push_back(f);
+      }
+      if (c != 0) here_.push_back({f, static_cast<uint8_t>(c)});
+    }
+    // Fills that cover the pixel with no edge in it, and those whose cover
+    // has come back to none.
+    std::size_t kept = 0;
+    for (const uint16_t f : active_) {
+      if (stamp_[f] != static_cast<uint32_t>(x)) {
+        const uint32_t c = CoverageOf(running_[f] * two, rule);
+        if (c != 0) here_.push_back({f, static_cast<uint8_t>(c)});
+      }
+      if (running_[f] != 0) {
+        active_[kept++] = f;
+      } else {
+        isActive_[f] = 0;
+      }
+    }
+    active_.resize(kept);
+    Emit(y, x, 1, sink);
+    const int next = i < cells.size() ? cells[i].X() : width_;
+    if (next > x + 1) {
+      here_.clear();
+      for (const uint16_t f : active_) {
+        const uint32_t c = CoverageOf(running_[f] * two, rule);
+        if (c != 0) here_.push_back({f, static_cast<uint8_t>(c)});
+      }
+      Emit(y, x + 1, next - x - 1, sink);
+    }
+  }
+  FlushRun(y, sink);
+  // Edges cut off at the right side can leave cover behind.
+  for (const uint16_t f : active_) {
+    running_[f] = 0;
+    isActive_[f] = 0;
+  }
+  active_.clear();
+}
+
+}  // namespace vec
