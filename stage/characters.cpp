@@ -1,0 +1,101 @@
+#include "stage/characters.h"
+
+#include <cstring>
+
+#include "swf/bitmaps.h"
+#include "swf/records.h"
+#include "swf/shape_records.h"
+
+namespace stage {
+
+BitmapDef::BitmapDef(const BitmapRecord& record) {
+  const int w = record.Pixels ? record.Width : 0;
+  const int h = record.Pixels ? record.Height : 0;
+  if (w <= 0 || h <= 0) return;
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  pixels_.resize(n);
+  const bool premultiply = record.PixelsPremultiplied == 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint32_t p = record.Pixels[i];  // RRGGBBAA
+    uint8_t px[4] = {static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
+                     static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
+    if (premultiply) {
+      const unsigned a = px[3];
+      for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>((px[c] * a + 127) / 255);
+    }
+    std::memcpy(&pixels_[i], px, 4);  // memory order R, G, B, A
+  }
+  image_ = {w, h, w, pixels_.data()};
+}
+
+Script MakeScript(const stTagNode* tags) {
+  Script s;
+  s.frameStart.push_back(0);
+  for (const stTagNode* t = tags; t; t = t->Next) {
+    const TagCode code = AsTagCode(t->TagCode);
+    switch (code) {
+      case TagCode::ShowFrame:
+        s.frameStart.push_back(static_cast<uint32_t>(s.tags.size()));
+        break;
+      case TagCode::PlaceObject:
+      case TagCode::PlaceObject2:
+      case TagCode::PlaceObject3:
+      case TagCode::RemoveObject:
+      case TagCode::RemoveObject2:
+      case TagCode::FrameLabel:
+      case TagCode::SetBackgroundColor:
+        if (t->Record) s.tags.push_back({code, t->Record});
+        break;
+      default:
+        break;
+    }
+  }
+  if (s.frameStart.size() == 1 || s.frameStart.back() != s.tags.size())
+    s.frameStart.push_back(static_cast<uint32_t>(s.tags.size()));
+  return s;
+}
+
+void CharacterTable::IndexDefinitions(const stTagNode* tags) {
+  for (const stTagNode* t = tags; t; t = t->Next) {
+    if (!t->Record) continue;
+    switch (AsTagCode(t->TagCode)) {
+      case TagCode::DefineShape:
+      case TagCode::DefineShape2:
+      case TagCode::DefineShape3:
+      case TagCode::DefineShape4:
+        if (auto* s = dynamic_cast<const swf::DefineShape*>(t->Record))
+          if (!Find(s->ShapeId)) Add(s->ShapeId, {ConvertShape(*s)});
+        break;
+      case TagCode::DefineMorphShape:
+      case TagCode::DefineMorphShape2:
+        if (auto* m = dynamic_cast<const swf::DefineMorphShape*>(t->Record))
+          if (!Find(m->CharacterId)) Add(m->CharacterId, {ConvertMorph(*m)});
+        break;
+      case TagCode::DefineSprite:
+        if (auto* s = dynamic_cast<const stDefineSprite*>(t->Record)) {
+          const auto id = static_cast<uint16_t>(s->CharacterID);
+          if (!Find(id)) Add(id, {SpriteDef{MakeScript(s->Tags)}});
+        }
+        break;
+      default:
+        if (auto* b = dynamic_cast<const BitmapRecord*>(t->Record)) {
+          if (b->Pixels && b->Width > 0 && b->Height > 0 && !Find(b->CharacterID))
+            Add(b->CharacterID, {std::make_unique<BitmapDef>(*b)});
+        }
+        break;
+    }
+  }
+}
+
+bool CharacterTable::Add(uint16_t id, Character character) {
+  auto [it, added] = characters_.try_emplace(id);
+  if (added) it->second = std::make_unique<const Character>(std::move(character));
+  return added;
+}
+
+const Character* CharacterTable::Find(uint16_t id) const {
+  auto it = characters_.find(id);
+  return it == characters_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace stage

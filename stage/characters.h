@@ -1,0 +1,92 @@
+#pragma once
+// The characters of a movie, converted once when it is loaded and never
+// changed after: shapes as vector geometry, morph shapes as paired edges,
+// bitmaps as premultiplied RGBA images, sprites as scripts of control tags.
+// Snapshots of several frames refer to them from several threads at once.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "stage/morph.h"
+#include "stage/shape_geometry.h"
+#include "swf/container.h"
+#include "swf/tag_code.h"
+#include "vector/paint.h"
+
+struct BitmapRecord;
+struct stSWFBase;
+
+namespace stage {
+
+// A bitmap's pixels as the vector library samples them: premultiplied, the
+// bytes R, G, B, A in memory order.
+class BitmapDef {
+ public:
+  // Premultiplies exactly when the record's pixels are not already.
+  explicit BitmapDef(const BitmapRecord& record);
+  BitmapDef(const BitmapDef&) = delete;
+  BitmapDef& operator=(const BitmapDef&) = delete;
+  const vec::Image& Image() const { return image_; }
+
+ private:
+  std::vector<uint32_t> pixels_;
+  vec::Image image_;
+};
+
+// A control tag of a timeline and the record it carries (none for ShowFrame).
+struct ControlTag {
+  TagCode code = TagCode::End;
+  const stSWFBase* record = nullptr;
+};
+
+// A timeline's control tags cut into frames: frame f runs
+// tags[frameStart[f] .. frameStart[f + 1]). Every script has at least one
+// frame (an empty one when the list shows none); tags after the last
+// ShowFrame form one more frame.
+struct Script {
+  std::vector<ControlTag> tags;
+  std::vector<uint32_t> frameStart;  // frames + 1 entries
+  int Frames() const { return static_cast<int>(frameStart.size()) - 1; }
+};
+
+// The script of a tag list: PlaceObject, PlaceObject2/3, RemoveObject,
+// RemoveObject2, FrameLabel, SetBackgroundColor and ShowFrame in order;
+// everything else is left out.
+Script MakeScript(const stTagNode* tags);
+
+struct SpriteDef {
+  Script script;
+};
+
+struct Character {
+  std::variant<ShapeGeometry, MorphDef, std::unique_ptr<BitmapDef>, SpriteDef> def;
+  const ShapeGeometry* Shape() const { return std::get_if<ShapeGeometry>(&def); }
+  const MorphDef* Morph() const { return std::get_if<MorphDef>(&def); }
+  const SpriteDef* Sprite() const { return std::get_if<SpriteDef>(&def); }
+  const BitmapDef* Bitmap() const {
+    auto* p = std::get_if<std::unique_ptr<BitmapDef>>(&def);
+    return p ? p->get() : nullptr;
+  }
+};
+
+// Characters by id. The first definition of an id is the one kept: a later
+// tag defining the same id again is ignored, so that objects already placed
+// and snapshots already taken never see their character change.
+class CharacterTable {
+ public:
+  // Indexes the definitions of a top-level tag list: DefineShape 1-4,
+  // DefineMorphShape 1-2, every bitmap record with pixels, DefineSprite.
+  // Definitions inside sprites are not part of the format and are skipped.
+  void IndexDefinitions(const stTagNode* tags);
+  // Adds a character unless its id is taken; false when it was.
+  bool Add(uint16_t id, Character character);
+  const Character* Find(uint16_t id) const;
+  std::size_t Size() const { return characters_.size(); }
+
+ private:
+  std::map<uint16_t, std::unique_ptr<const Character>> characters_;
+};
+
+}  // namespace stage

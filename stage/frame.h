@@ -1,0 +1,47 @@
+#pragma once
+// One frame as a plain list of drawing steps: the display tree walked into
+// the shapes to draw, each with its world matrix and colour transform
+// composed down the tree, and the brackets of the clip layers and blend
+// layers around them. A frame refers only to the movie's characters, which
+// never change, and holds the movie alive, so frames taken one after
+// another can be drawn later, in any order, on any threads.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "stage/characters.h"
+#include "vector/canvas.h"
+#include "vector/geometry.h"
+#include "vector/paint.h"
+
+namespace stage {
+
+class Movie;
+
+struct FrameItem {
+  enum class Op : uint8_t {
+    Shape,      // draw `character` (a shape or a morph shape at `ratio`)
+    BeginMask,  // a clip layer: the Shape items up to EndMaskShapes make its area
+    EndMaskShapes,  // the area is complete: it masks the items up to EndMask
+    EndMask,
+    BeginLayer,  // the items up to EndLayer draw into a layer composited with `blend`
+    EndLayer,
+  };
+  Op op = Op::Shape;
+  const Character* character = nullptr;
+  uint16_t characterId = 0;
+  uint16_t depth = 0;  // on its own display list
+  uint16_t ratio = 0;
+  vec::Blend blend = vec::Blend::Normal;
+  vec::Matrix matrix;  // the shape's twips to stage twips
+  vec::ColorTransform cx;
+};
+
+struct Frame {
+  std::shared_ptr<const Movie> movie;
+  int number = 0;  // the main timeline's frame, 1-based
+  vec::Color background{255, 255, 255, 255};
+  std::vector<FrameItem> items;
+};
+
+}  // namespace stage

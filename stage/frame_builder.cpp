@@ -1,0 +1,123 @@
+// The display tree walked into a frame's items.
+//
+// Within one display list, a clip layer at depth d with clip depth c masks
+// the objects at depths d+1 .. c. Clip layers on one list nest: one that
+// starts inside another ends no later than it (its range is cut to the
+// enclosing one's), and a sprite's lists nest inside whatever masks the
+// sprite. The walk recurses once per sprite level, which kMaxSpriteNesting
+// bounds; clip layers and blend layers deeper or more numerous than their
+// limits are handled as stage/limits.h says.
+#include <algorithm>
+#include <vector>
+
+#include "stage/limits.h"
+#include "stage/player.h"
+#include "swf/place_records.h"
+
+namespace stage {
+
+namespace {
+
+// The layer blend of a PlaceObject3 blend mode, or false for those drawn
+// straight onto the surface below (normal, and values the format does not
+// define).
+bool LayerBlend(int mode, vec::Blend& blend) {
+  switch (mode) {
+    case swf::kBlendLayer: blend = vec::Blend::Normal; return true;
+    case swf::kBlendMultiply: blend = vec::Blend::Multiply; return true;
+    case swf::kBlendScreen: blend = vec::Blend::Screen; return true;
+    case swf::kBlendLighten: blend = vec::Blend::Lighten; return true;
+    case swf::kBlendDarken: blend = vec::Blend::Darken; return true;
+    case swf::kBlendDifference: blend = vec::Blend::Difference; return true;
+    case swf::kBlendAdd: blend = vec::Blend::Add; return true;
+    case swf::kBlendSubtract: blend = vec::Blend::Subtract; return true;
+    case swf::kBlendInvert: blend = vec::Blend::Invert; return true;
+    case swf::kBlendAlpha: blend = vec::Blend::Alpha; return true;
+    case swf::kBlendErase: blend = vec::Blend::Erase; return true;
+    case swf::kBlendOverlay: blend = vec::Blend::Overlay; return true;
+    case swf::kBlendHardlight: blend = vec::Blend::Hardlight; return true;
+    default: return false;
+  }
+}
+
+class FrameWalk {
+ public:
+  explicit FrameWalk(std::vector<FrameItem>& out) : out_(out) {}
+
+  // `masks` and `layers`: clip layers and blend layers open around this
+  // list; `intoMask`: the list is part of a clip layer's area.
+  void List(const Timeline& list, const vec::Matrix& m, const vec::ColorTransform& cx, int masks,
+            int layers, bool intoMask) {
+    std::vector<uint16_t> clips;  // clip depths open on this list, innermost last
+    for (const auto& [depth, obj] : list.Objects()) {
+      while (!clips.empty() && depth > clips.back()) {
+        Push(FrameItem::Op::EndMask);
+        clips.pop_back();
+      }
+      if (!obj.visible) continue;
+      const vec::Matrix world = m * obj.matrix;
+      const vec::ColorTransform worldCx = cx * obj.cx;
+      const int open = masks + static_cast<int>(clips.size());
+      if (obj.clipDepth != 0) {
+        // Inside a clip layer's own sprite every shape is area; its clip
+        // layers are skipped. A clip layer that masks no depth is skipped,
+        // as is one past the nesting bound.
+        if (intoMask || obj.clipDepth <= depth || open >= kMaxMaskNesting ||
+            offscreens_ >= kMaxOffscreensPerFrame)
+          continue;
+        ++offscreens_;
+        Push(FrameItem::Op::BeginMask);
+        Object(obj, world, worldCx, open, layers, true);
+        Push(FrameItem::Op::EndMaskShapes);
+        clips.push_back(clips.empty() ? obj.clipDepth : std::min(obj.clipDepth, clips.back()));
+        continue;
+      }
+      vec::Blend blend = vec::Blend::Normal;
+      const bool layer = !intoMask && layers < kMaxLayerNesting &&
+                         offscreens_ < kMaxOffscreensPerFrame && LayerBlend(obj.blendMode, blend);
+      if (layer) {
+        ++offscreens_;
+        FrameItem& item = Push(FrameItem::Op::BeginLayer);
+        item.blend = blend;
+        item.depth = depth;
+      }
+      Object(obj, world, worldCx, open, layers + (layer ? 1 : 0), intoMask);
+      if (layer) Push(FrameItem::Op::EndLayer);
+    }
+    for (; !clips.empty(); clips.pop_back()) Push(FrameItem::Op::EndMask);
+  }
+
+ private:
+  void Object(const DisplayObject& obj, const vec::Matrix& world, const vec::ColorTransform& cx,
+              int masks, int layers, bool intoMask) {
+    if (obj.sprite) {
+      List(*obj.sprite, world, cx, masks, layers, intoMask);
+      return;
+    }
+    if (!obj.character || (!obj.character->Shape() && !obj.character->Morph())) return;
+    FrameItem& item = Push(FrameItem::Op::Shape);
+    item.character = obj.character;
+    item.characterId = obj.characterId;
+    item.depth = obj.depth;
+    item.ratio = obj.ratio;
+    item.matrix = world;
+    item.cx = cx;
+  }
+
+  FrameItem& Push(FrameItem::Op op) {
+    out_.emplace_back();
+    out_.back().op = op;
+    return out_.back();
+  }
+
+  std::vector<FrameItem>& out_;
+  int offscreens_ = 0;  // clip layers and blend layers so far
+};
+
+}  // namespace
+
+void BuildFrameItems(const Timeline& root, std::vector<FrameItem>& out) {
+  FrameWalk(out).List(root, vec::Matrix{}, vec::ColorTransform{}, 0, 0, false);
+}
+
+}  // namespace stage

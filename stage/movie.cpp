@@ -1,0 +1,25 @@
+#include "stage/movie.h"
+
+#include "swf/records.h"
+
+namespace stage {
+
+Movie::Movie(std::unique_ptr<stSWFHeader> header) : header_(std::move(header)) {
+  if (!header_) header_ = std::make_unique<stSWFHeader>();
+  characters_.IndexDefinitions(header_->Tags);
+  root_ = MakeScript(header_->Tags);
+  for (int f = 0; f < root_.Frames(); ++f) {
+    for (uint32_t i = root_.frameStart[f]; i < root_.frameStart[f + 1]; ++i) {
+      if (root_.tags[i].code != TagCode::FrameLabel) continue;
+      if (auto* label = dynamic_cast<const stFrameLabel*>(root_.tags[i].record))
+        labels_.try_emplace(label->Name, f + 1);
+    }
+  }
+}
+
+int Movie::FrameOfLabel(const std::string& label) const {
+  auto it = labels_.find(label);
+  return it == labels_.end() ? 0 : it->second;
+}
+
+}  // namespace stage

@@ -1,0 +1,195 @@
+#include "stage/timeline.h"
+
+#include <optional>
+
+#include "stage/convert.h"
+#include "stage/limits.h"
+#include "swf/place_records.h"
+#include "swf/records.h"
+
+namespace stage {
+
+namespace {
+
+// PlaceObject, PlaceObject2 (either reader's record) and PlaceObject3 as
+// one set of fields; those a tag does not give are empty.
+struct Placement {
+  uint16_t depth = 0;
+  bool move = false;
+  std::optional<uint16_t> characterId;
+  std::optional<vec::Matrix> matrix;
+  std::optional<vec::ColorTransform> cx;
+  std::optional<uint16_t> ratio;
+  std::optional<uint16_t> clipDepth;
+  std::optional<int> blendMode;
+  std::optional<bool> visible;
+  const std::string* name = nullptr;
+  const char* shortName = nullptr;
+};
+
+std::optional<Placement> ReadPlacement(const ControlTag& tag) {
+  Placement p;
+  if (auto* r = dynamic_cast<const swf::PlaceObject*>(tag.record)) {
+    p.depth = r->Depth;
+    p.characterId = r->CharacterId;
+    p.matrix = ToMatrix(r->Matrix);
+    if (r->HasColorTransform) p.cx = ToColorTransform(r->ColorTransform);
+    return p;
+  }
+  if (auto* r = dynamic_cast<const swf::PlaceObject3*>(tag.record)) {
+    p.depth = r->Depth;
+    p.move = r->PlaceFlagMove != 0;
+    if (r->PlaceFlagHasCharacter) p.characterId = r->CharacterId;
+    if (r->PlaceFlagHasMatrix) p.matrix = ToMatrix(r->Matrix);
+    if (r->PlaceFlagHasColorTransform) p.cx = ToColorTransform(r->ColorTransform);
+    if (r->PlaceFlagHasRatio) p.ratio = r->Ratio;
+    if (r->PlaceFlagHasClipDepth) p.clipDepth = r->ClipDepth;
+    if (r->PlaceFlagHasBlendMode) p.blendMode = r->BlendMode;
+    if (r->PlaceFlagHasVisible) p.visible = r->Visible != 0;
+    if (r->PlaceFlagHasName) p.name = &r->Name;
+    return p;
+  }
+  if (auto* r = dynamic_cast<const stPlaceObject2*>(tag.record)) {
+    p.depth = static_cast<uint16_t>(r->Depth);
+    p.move = r->PlaceFlagMove != 0;
+    if (r->PlaceFlagHasCharacter) p.characterId = static_cast<uint16_t>(r->CharacterID);
+    if (r->PlaceFlagHasMatrix) p.matrix = ToMatrix(r->Matrix);
+    if (r->PlaceFlagHasColorTransform) p.cx = ToColorTransform(r->ColorTransform);
+    if (r->PlaceFlagHasRatio) p.ratio = static_cast<uint16_t>(r->Ratio);
+    if (r->PlaceFlagHasName) p.shortName = r->Name;
+    return p;
+  }
+  return std::nullopt;
+}
+
+// The fields a placement gives, written over the object's.
+void ApplyFields(const Placement& p, DisplayObject& obj) {
+  if (p.matrix) obj.matrix = *p.matrix;
+  if (p.cx) obj.cx = *p.cx;
+  if (p.ratio) obj.ratio = *p.ratio;
+  if (p.clipDepth) obj.clipDepth = *p.clipDepth;
+  if (p.blendMode) obj.blendMode = *p.blendMode;
+  if (p.visible) obj.visible = *p.visible;
+  if (p.name) obj.name = *p.name;
+  if (p.shortName) obj.name = p.shortName;
+}
+
+}  // namespace
+
+std::size_t Timeline::CountObjects() const {
+  std::size_t n = objects_.size();
+  for (const auto& [depth, obj] : objects_)
+    if (obj.sprite) n += obj.sprite->CountObjects();
+  return n;
+}
+
+void Timeline::Remove(uint16_t depth, StepContext& ctx) {
+  auto it = objects_.find(depth);
+  if (it == objects_.end()) return;
+  ctx.liveObjects -= 1 + (it->second.sprite ? it->second.sprite->CountObjects() : 0);
+  objects_.erase(it);
+}
+
+void Timeline::Clear(StepContext& ctx) {
+  ctx.liveObjects -= CountObjects();
+  objects_.clear();
+}
+
+void Timeline::Execute(const ControlTag& tag, StepContext& ctx) {
+  switch (tag.code) {
+    case TagCode::RemoveObject:
+      if (auto* r = dynamic_cast<const swf::RemoveObject*>(tag.record)) Remove(r->Depth, ctx);
+      return;
+    case TagCode::RemoveObject2:
+      if (auto* r = dynamic_cast<const stRemoveObject2*>(tag.record))
+        Remove(static_cast<uint16_t>(r->Depth), ctx);
+      return;
+    case TagCode::SetBackgroundColor:
+      if (auto* r = dynamic_cast<const stBackGroundColour*>(tag.record))
+        ctx.background = {r->BackgroundColor.Red, r->BackgroundColor.Green,
+                          r->BackgroundColor.Blue, 255};
+      return;
+    case TagCode::PlaceObject:
+    case TagCode::PlaceObject2:
+    case TagCode::PlaceObject3:
+      break;
+    default:
+      return;  // FrameLabel: the movie indexes labels when it is loaded
+  }
+  const std::optional<Placement> p = ReadPlacement(tag);
+  if (!p) return;
+  const Character* character = p->characterId ? ctx.characters.Find(*p->characterId) : nullptr;
+  auto existing = objects_.find(p->depth);
+
+  if (p->move && existing != objects_.end()) {
+    DisplayObject& obj = existing->second;
+    // Move with a character replaces the character and keeps every other
+    // property the tag does not give. An undefined character leaves the
+    // object's own; the same one keeps the instance (a sprite plays on).
+    if (character && *p->characterId != obj.characterId) {
+      if (obj.sprite) {
+        ctx.liveObjects -= obj.sprite->CountObjects();
+        obj.sprite.reset();
+      }
+      obj.characterId = *p->characterId;
+      obj.character = character;
+      obj.placedThisStep = true;
+    }
+    ApplyFields(*p, obj);
+    if (obj.placedThisStep && !obj.sprite && character && character->Sprite() &&
+        nesting_ < kMaxSpriteNesting) {
+      obj.sprite = std::make_unique<Timeline>(character->Sprite()->script, nesting_ + 1);
+      obj.sprite->Step(ctx, true);
+    }
+    return;
+  }
+  // A new object: PlaceObject, or PlaceObject2/3 with a character (a move
+  // onto an empty depth places too). It takes the depth from whatever was
+  // there. Undefined characters place nothing.
+  if (!character) return;
+  if (existing != objects_.end()) Remove(p->depth, ctx);
+  if (ctx.liveObjects >= kMaxDisplayObjects) return;
+  DisplayObject& obj = objects_[p->depth];
+  ++ctx.liveObjects;
+  obj.depth = p->depth;
+  obj.characterId = *p->characterId;
+  obj.character = character;
+  obj.placedThisStep = true;
+  ApplyFields(*p, obj);
+  if (character->Sprite() && nesting_ < kMaxSpriteNesting) {
+    obj.sprite = std::make_unique<Timeline>(character->Sprite()->script, nesting_ + 1);
+    obj.sprite->Step(ctx, true);
+  }
+}
+
+void Timeline::RunFrame(int index, StepContext& ctx) {
+  const uint32_t begin = script_->frameStart[index];
+  const uint32_t end = script_->frameStart[index + 1];
+  for (uint32_t i = begin; i < end && ctx.tagBudget > 0; ++i) {
+    --ctx.tagBudget;
+    Execute(script_->tags[i], ctx);
+  }
+}
+
+void Timeline::Step(StepContext& ctx, bool loop) {
+  const int frames = script_->Frames();
+  bool run = true;
+  if (frame_ >= frames) {
+    if (frames <= 1 || !loop) {
+      run = false;
+    } else {
+      Clear(ctx);
+      frame_ = 0;
+    }
+  }
+  if (run) {
+    RunFrame(frame_, ctx);
+    ++frame_;
+  }
+  for (auto& [depth, obj] : objects_) {
+    if (obj.sprite && !obj.placedThisStep) obj.sprite->Step(ctx, true);
+    obj.placedThisStep = false;
+  }
+}
+
+}  // namespace stage

@@ -1,0 +1,78 @@
+#pragma once
+// Timelines and the display objects on them. A timeline (the main one, and
+// one for each sprite instance) runs its script one frame at a time; its
+// display list holds the objects placed on it, ordered by depth.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stage/characters.h"
+#include "vector/geometry.h"
+#include "vector/paint.h"
+
+namespace stage {
+
+class Timeline;
+
+// What one Advance carries down the tree: the characters, the running count
+// of live objects (bounded by kMaxDisplayObjects), the control tags still
+// allowed this step and the background colour the tags set.
+struct StepContext {
+  const CharacterTable& characters;
+  std::size_t& liveObjects;
+  vec::Color& background;
+  std::int64_t tagBudget;
+};
+
+struct DisplayObject {
+  uint16_t depth = 0;
+  uint16_t characterId = 0;
+  const Character* character = nullptr;
+  vec::Matrix matrix;  // in the parent's space, twips
+  vec::ColorTransform cx;
+  uint16_t ratio = 0;      // morph shapes: 0 start .. 65535 end
+  uint16_t clipDepth = 0;  // non-zero: a clip layer masking depths up to it
+  int blendMode = 0;       // PlaceObject3's value; 0 and 1 are normal
+  bool visible = true;
+  std::string name;
+  std::unique_ptr<Timeline> sprite;  // sprite instances within the nesting bound
+  bool placedThisStep = false;
+};
+
+class Timeline {
+ public:
+  // `nesting` is 0 for the main timeline, 1 for a sprite placed on it, ...
+  Timeline(const Script& script, int nesting) : script_(&script), nesting_(nesting) {}
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
+
+  // Runs the next frame's control tags, then steps every sprite instance
+  // that was on the list before them (one placed in this frame has already
+  // shown its first frame). Past the last frame, a timeline of more than
+  // one frame loops when `loop`: its display list is cleared and frame 1
+  // runs again; otherwise it stays on its last frame (its sprites still
+  // play). A one-frame timeline never reruns its frame.
+  void Step(StepContext& ctx, bool loop);
+
+  const std::map<uint16_t, DisplayObject>& Objects() const { return objects_; }
+  // The frame shown, 1-based; 0 before the first step.
+  int CurrentFrame() const { return frame_; }
+  int FrameCount() const { return script_->Frames(); }
+  int Nesting() const { return nesting_; }
+  // Objects on this list and on the lists of its sprite instances.
+  std::size_t CountObjects() const;
+
+ private:
+  void RunFrame(int index, StepContext& ctx);
+  void Execute(const ControlTag& tag, StepContext& ctx);
+  void Remove(uint16_t depth, StepContext& ctx);
+  void Clear(StepContext& ctx);
+
+  const Script* script_;
+  int nesting_;
+  int frame_ = 0;
+  std::map<uint16_t, DisplayObject> objects_;
+};
+
+}  // namespace stage
