@@ -10,31 +10,18 @@
 #include <cstdio>
 
 #include "app/default_movie.h"
+#include "app/dump_command.h"
 #include "app/extract.h"
 #include "app/help_format.h"
 #include "app/render_frames.h"
+#include "app/renderer.h"
 #include "app/shell.h"
 #include "app/load_movie.h"
-#include "app/movie_json.h"
-#include "app/text_dump.h"
 #include "jpeg/trace.h"
 
 namespace {
 
 constexpr const char* kVersion = "swfview " SWFVIEW_VERSION;
-
-int Dump(const std::string& path, bool asJson) {
-  stSWFHeader movie;
-  stLoadReport report;
-  if (!LoadMovieForCommand(path, movie, report)) return 2;
-  const auto doc = MovieToJson(movie);
-  if (asJson) {
-    std::cout << doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-  } else {
-    PrintMovieText(doc, std::cout);
-  }
-  return std::cout.good() ? 0 : 3;
-}
 
 int Extract(const std::string& dir, const std::string& path) {
   stSWFHeader movie;
@@ -116,6 +103,13 @@ int RunSwfview(int argc, char** argv) {
   framesOpt->needs(renderOpt);
   sizeOpt->needs(renderOpt);
   app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh (for measuring)");
+  std::string tagsText;
+  auto* tagsOpt = app.add_option("--tags", tagsText, "With --dump or --dump-json: only the tags of these codes")
+                      ->type_name("CODE[,CODE...]");
+  std::string rendererText = "classic";
+  app.add_option("--renderer", rendererText,
+                 "Which records the movie is read into: classic (default) or full (--dump, --dump-json)")
+      ->type_name("classic|full");
   app.add_flag("--trace", trace, "Send the reader's and decoder's trace texts to stderr");
   dumpOpt->excludes(jsonOpt)->excludes(extractOpt)->excludes(renderOpt);
   jsonOpt->excludes(extractOpt)->excludes(renderOpt);
@@ -149,8 +143,27 @@ int RunSwfview(int argc, char** argv) {
     movie = DefaultMovieOrExplain();
     if (movie.empty()) return 2;
   }
+  Renderer renderer = Renderer::Classic;
+  if (!ParseRenderer(rendererText, renderer)) {
+    std::cerr << "swfview: --renderer takes classic or full, not '" << rendererText << "'\n";
+    return 1;
+  }
+  DumpOptions dumpOptions;
+  dumpOptions.format = dumpJson ? DumpFormat::Json : DumpFormat::Text;
+  if (tagsOpt->count() > 0) {
+    if (!dump && !dumpJson) {
+      std::cerr << "swfview: --tags needs --dump or --dump-json\n";
+      return 1;
+    }
+    if (!ParseTagFilter(tagsText, dumpOptions.tags)) {
+      std::cerr << "swfview: --tags takes tag codes from 0 to " << TagFilter::kMaxCode
+                << " separated by commas, not '" << tagsText << "'\n";
+      return 1;
+    }
+  }
+
   if (trace) SetTraceOutput(stderr);
-  if (dump || dumpJson) return Dump(movie, dumpJson);
+  if (dump || dumpJson) return RunDump(movie, dumpOptions, ReadModeFor(renderer));
   if (!extractDir.empty()) return Extract(extractDir, movie);
   if (!renderDir.empty()) {
     if (!ProbeMovieFile(movie)) return 2;

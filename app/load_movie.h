@@ -24,6 +24,7 @@ void WarnAboutPlayLimits(const stPlayLimits& limits);
 // returns false.
 bool ProbeMovieFile(const std::string& path, ReadMode mode = ReadMode::Classic);
 
-// Reads the movie; on failure prints why and returns false.
+// Reads the movie (into the records `mode` chooses); on failure prints why
+// and returns false.
 bool LoadMovieForCommand(const std::string& path, stSWFHeader& movie, stLoadReport& report,
                          ReadMode mode = ReadMode::Classic);

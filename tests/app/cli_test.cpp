@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cli.h"
 #include "app/png_file.h"
 #include "swf/bitmaps.h"
@@ -27,17 +29,31 @@ struct Result {
   std::string err;
 };
 
+// Runs the command line in process. Its messages go through std::cout and
+// std::cerr; the dumps write standard output's descriptor, caught in a file.
 Result RunCli(std::vector<std::string> args) {
   args.insert(args.begin(), "swfview");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
+  std::fflush(stdout);
+  std::FILE* fdOut = std::tmpfile();
+  const int savedFd = dup(STDOUT_FILENO);
+  dup2(fileno(fdOut), STDOUT_FILENO);
   auto* oldOut = std::cout.rdbuf(out.rdbuf());
   auto* oldErr = std::cerr.rdbuf(err.rdbuf());
   const int code = RunSwfview(static_cast<int>(argv.size()), argv.data());
   std::cout.rdbuf(oldOut);
   std::cerr.rdbuf(oldErr);
-  return {code, out.str(), err.str()};
+  std::fflush(stdout);
+  dup2(savedFd, STDOUT_FILENO);
+  close(savedFd);
+  std::string written;
+  std::rewind(fdOut);
+  char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fdOut)) > 0;) written.append(chunk, n);
+  std::fclose(fdOut);
+  return {code, out.str() + written, err.str()};
 }
 
 class CliTest : public ::testing::Test {

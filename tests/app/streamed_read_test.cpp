@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/movie_json.h"
+#include "app/movie_dump.h"
 #include "jpeg/trace.h"
 #include "swf/bitmaps.h"
 #include "swf/container.h"
@@ -59,7 +59,7 @@ Outcome Read(const Bytes& file, bool traced) {
   out.result = ReadSWFMemory(file.data(), file.size(), header, &report);
   SetTraceOutput(nullptr);
   if (sink) std::fclose(sink);
-  out.movie = MovieToJson(header).dump();
+  out.movie = DumpMovieToString(header);
   out.report = std::to_string(report.Damaged) + " " + std::to_string(report.TagIndex) + " " +
                std::to_string(report.TagCode) + " " + report.What + " | " +
                std::to_string(report.LimitReached) + " " + report.Limit;

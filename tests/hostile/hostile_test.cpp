@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "app/movie_json.h"
+#include "app/movie_dump.h"
 #include "entry_points.h"
 #include "full_seed_movie.h"
 #include "hostile_movies.h"
@@ -227,7 +227,11 @@ void ReadDumpAndPlay(const Bytes& file) {
   stSWFHeader movie;
   stLoadReport report;
   ReadSWFMemory(exact.data(), exact.size(), movie, &report);
-  (void)MovieToJson(movie).dump();
+  DumpOptions dump;
+  for (DumpFormat format : {DumpFormat::Json, DumpFormat::Text}) {
+    dump.format = format;
+    (void)DumpMovieToString(movie, dump);
+  }
   FuzzMovie(exact.data(), exact.size());
 }
 

@@ -1,9 +1,11 @@
-#include "app/movie_json.h"
-
-#include <zlib.h>
+// The document the dumps were once printed from, built whole in memory
+// before a byte was written. Kept as the reference the streaming writers
+// are held to, byte for byte.
+#include "tests/app/reference_dump.h"
 
 #include <string>
-#include <vector>
+
+#include "app/pixels_crc32.h"
 
 #include "swf/bitmaps.h"
 #include "swf/records.h"
@@ -247,27 +249,7 @@ json RecordJson(const stTagNode& node) {
 
 }  // namespace
 
-unsigned long PixelsCRC32(const uint32_t* pixels, int width, int height) {
-  if (pixels == nullptr || width <= 0 || height <= 0) return 0;
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  std::vector<Bytef> row;
-  row.reserve(static_cast<size_t>(width) * 4);
-  for (size_t i = 0; i < count; i += static_cast<size_t>(width)) {
-    row.clear();
-    for (size_t c = 0; c < static_cast<size_t>(width); ++c) {
-      const uint32_t p = pixels[i + c];
-      row.push_back(static_cast<Bytef>(p >> 24));
-      row.push_back(static_cast<Bytef>(p >> 16));
-      row.push_back(static_cast<Bytef>(p >> 8));
-      row.push_back(static_cast<Bytef>(p));
-    }
-    crc = crc32(crc, row.data(), static_cast<uInt>(row.size()));
-  }
-  return crc;
-}
-
-json MovieToJson(const stSWFHeader& movie) {
+json ReferenceMovieJson(const stSWFHeader& movie) {
   return {{"Signature", Text(movie.Signature, sizeof movie.Signature)},
           {"Version", movie.Version},
           {"FileLength", static_cast<uint32_t>(movie.FileLength)},

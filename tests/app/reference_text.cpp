@@ -1,4 +1,5 @@
-#include "app/text_dump.h"
+// The text form as it was printed from the whole document.
+#include "tests/app/reference_dump.h"
 
 #include <cstdio>
 #include <string>
@@ -66,4 +67,4 @@ void PrintTree(const json& object, int indent, std::ostream& out) {
 
 }  // namespace
 
-void PrintMovieText(const json& movie, std::ostream& out) { PrintTree(movie, 0, out); }
+void ReferenceMovieText(const json& movie, std::ostream& out) { PrintTree(movie, 0, out); }
