@@ -13,11 +13,14 @@
 #include "app/dump_command.h"
 #include "app/extract.h"
 #include "app/help_format.h"
+#include "app/full_shell.h"
 #include "app/render_frames.h"
+#include "app/render_full.h"
 #include "app/renderer.h"
 #include "app/shell.h"
 #include "app/load_movie.h"
 #include "jpeg/trace.h"
+#include "swf/bitmaps.h"
 
 namespace {
 
@@ -77,6 +80,11 @@ int RunSwfview(int argc, char** argv) {
                "swfview"};
   app.formatter(std::make_shared<PlainHelpFormatter>());
   app.set_version_flag("--version", kVersion);
+  app.footer(
+      "Playing: Escape or closing the window quits; with --renderer full, Space pauses and "
+      "resumes and Right steps one frame while paused.\n"
+      "SWFVIEW_THREADS=N: the threads loading and --render --renderer full use (default: one "
+      "per core).");
 
   std::string movie;
   bool dump = false;
@@ -91,7 +99,7 @@ int RunSwfview(int argc, char** argv) {
           ->type_name("DIR");
   std::string renderDir;
   std::string framesText = "1";
-  std::string sizeText = "640x480";
+  std::string sizeText;
   bool noVsync = false;
   auto* renderOpt =
       app.add_option("--render", renderDir, "Write frames as DIR/frame-00001.png ... without a display")
@@ -99,7 +107,7 @@ int RunSwfview(int argc, char** argv) {
   auto* framesOpt = app.add_option("--frames", framesText, "With --render: N frames, or all (default 1)")
                         ->type_name("N|all");
   auto* sizeOpt =
-      app.add_option("--size", sizeText, "With --render: the frame size (default 640x480)")->type_name("WxH");
+      app.add_option("--size", sizeText, "With --render: the frame size (default: the stage's for full, 640x480 for classic)")->type_name("WxH");
   framesOpt->needs(renderOpt);
   sizeOpt->needs(renderOpt);
   app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh (for measuring)");
@@ -108,7 +116,10 @@ int RunSwfview(int argc, char** argv) {
                       ->type_name("CODE[,CODE...]");
   std::string rendererText = "classic";
   app.add_option("--renderer", rendererText,
-                 "Which records the movie is read into: classic (default) or full (--dump, --dump-json)")
+                 "Which player shows the movie: classic (default) or full, which draws every shape, "
+                 "bitmap, morph and clip layer and plays at the movie's frame rate (12 fps when "
+                 "that is 0 or outside 0.5 to 120); it also chooses the records --dump and "
+                 "--dump-json show")
       ->type_name("classic|full");
   app.add_flag("--trace", trace, "Send the reader's and decoder's trace texts to stderr");
   dumpOpt->excludes(jsonOpt)->excludes(extractOpt)->excludes(renderOpt);
@@ -133,7 +144,7 @@ int RunSwfview(int argc, char** argv) {
                 << " or 'all', not '" << framesText << "'\n";
       return 1;
     }
-    if (!ParseSize(sizeText, render.width, render.height)) {
+    if (!sizeText.empty() && !ParseSize(sizeText, render.width, render.height)) {
       std::cerr << "swfview: --size takes WIDTHxHEIGHT (1 to 16384 each), not '" << sizeText << "'\n";
       return 1;
     }
@@ -166,11 +177,17 @@ int RunSwfview(int argc, char** argv) {
   if (dump || dumpJson) return RunDump(movie, dumpOptions, ReadModeFor(renderer));
   if (!extractDir.empty()) return Extract(extractDir, movie);
   if (!renderDir.empty()) {
-    if (!ProbeMovieFile(movie)) return 2;
     render.movie = movie;
     render.dir = renderDir;
     render.progress = isatty(STDERR_FILENO) != 0;
+    if (renderer == Renderer::Full) {
+      if (sizeText.empty()) render.width = render.height = 0;  // the stage's own size
+      render.threads = LoadThreads();
+      return RenderFullFrames(render);
+    }
+    if (!ProbeMovieFile(movie)) return 2;
     return RenderFrames(render);
   }
+  if (renderer == Renderer::Full) return PlayFull(movie);
   return Play(movie, !noVsync);
 }

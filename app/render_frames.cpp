@@ -5,9 +5,11 @@
 #include <iostream>
 #include <vector>
 
+#include "app/classic_features.h"
 #include "app/load_movie.h"
 #include "app/player.h"
 #include "app/png_file.h"
+#include "app/render_output.h"
 #include "app/shell.h"
 #include "platform/services.h"
 
@@ -20,15 +22,6 @@ int CountRootFrames(const stSWFHeader& movie) {
 }
 
 namespace {
-
-void ShowProgress(int done, int total) {
-  const int width = 40;
-  const int filled = total > 0 ? done * width / total : width;
-  std::fprintf(stderr, "\r[%.*s%*s] %d/%d", filled, "########################################",
-               width - filled, "", done, total);
-  if (done == total) std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 bool SaveFrame(const BackBufferView& view, const std::string& path, std::string& error) {
   std::vector<uint8_t> rgba(static_cast<size_t>(view.width) * view.height * 4);
@@ -48,12 +41,7 @@ bool SaveFrame(const BackBufferView& view, const std::string& path, std::string&
 }  // namespace
 
 int RenderFrames(const RenderOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.dir, ec);
-  if (ec) {
-    std::cerr << "swfview: cannot create '" << options.dir << "': " << ec.message() << "\n";
-    return 3;
-  }
+  if (!MakeOutputDir(options.dir)) return 3;
 
   // Everything the window would do, on an offscreen device of the asked
   // size, driven by a clock that moves only between frames.
@@ -77,13 +65,10 @@ int RenderFrames(const RenderOptions& options) {
   g_player.ResetStepTimer();
   g_player.Load(g_pDevice, options.movie.c_str());
   WarnAboutDamage(g_player.lastReport);
+  if (g_player.movie != nullptr) HintAboutFullRenderer(*g_player.movie);
 
-  int total = options.frames > 0 ? options.frames : CountRootFrames(*g_player.movie);
-  if (total > kMaxRenderFrames) {
-    std::cerr << "swfview: warning: rendering the first " << kMaxRenderFrames << " of " << total
-              << " frames\n";
-    total = kMaxRenderFrames;
-  }
+  const int total =
+      LimitRenderFrames(options.frames > 0 ? options.frames : CountRootFrames(*g_player.movie));
 
   // The first frame starts the step timer; the next, 30 ms later, makes the
   // first step. From then on each frame shows the tree after one more step.
@@ -94,9 +79,7 @@ int RenderFrames(const RenderOptions& options) {
   for (int k = 1; k <= total; ++k) {
     clock.AdvanceMilliseconds(30);
     RenderFrame();
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%05d.png", k);
-    const std::string path = (std::filesystem::path(options.dir) / name).string();
+    const std::string path = FramePath(options.dir, k);
     std::string error;
     if (!SaveFrame(device->BackBuffer(), path, error)) {
       std::cerr << "swfview: cannot write '" << path << "': " << error << "\n";

@@ -9,9 +9,10 @@ struct RenderOptions {
   std::string movie;
   std::string dir;
   int frames = 1;         // 0: every frame of the root's list
-  int width = 640;
+  int width = 640;         // the full renderer: 0 x 0 is the stage's own size
   int height = 480;
   bool progress = false;  // a progress bar on stderr
+  int threads = 1;        // the full renderer's drawing threads
 };
 
 // Frames of the root's list: one per ShowFrame (the step that only reaches

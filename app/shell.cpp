@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/classic_features.h"
 #include "app/load_movie.h"
 #include "app/player.h"
 #include "platform/services.h"
@@ -104,14 +105,14 @@ int WinMain(HINSTANCE, HINSTANCE, char* cmdLine, int) {
                            100, 640, 480, GetDesktopWindow(), nullptr, wc.hInstance, nullptr);
   if (g_hWnd == nullptr) {
     // Without a display there is nothing to show: say so rather than spin.
-    std::cerr << "swfview: cannot open a window (is there a display?); "
-                 "try --render DIR to write the frames as PNG files\n";
+    std::cerr << kNoWindowMessage;
     return kNoWindowExitCode;
   }
   InitD3D();
   const char* path = (cmdLine != nullptr && cmdLine[0] != 0) ? cmdLine : kDefaultMoviePath;
   g_player.Load(g_pDevice, path);
   WarnAboutDamage(g_player.lastReport);
+  if (g_player.movie != nullptr) HintAboutFullRenderer(*g_player.movie);
   ShowWindow(g_hWnd, SW_SHOW);
   UpdateWindow(g_hWnd);
 

@@ -11,6 +11,10 @@ inline constexpr const char* kWindowTitle = "swfview";
 inline constexpr const char* kDefaultMoviePath = "media/explode.swf";
 // WinMain's result when no window can be opened (no display).
 inline constexpr int kNoWindowExitCode = 4;
+// What the command line says then.
+inline constexpr const char* kNoWindowMessage =
+    "swfview: cannot open a window (is there a display?); "
+    "try --render DIR to write the frames as PNG files\n";
 
 extern IDirect3D8* g_pD3D;
 extern IDirect3DDevice8* g_pDevice;

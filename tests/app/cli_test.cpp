@@ -111,6 +111,36 @@ TEST_F(CliTest, ExitCodesAndMessages) {
   EXPECT_NE(RunCli({"--help"}).out.find("--dump-json"), std::string::npos);
 }
 
+TEST_F(CliTest, DumpOptionsAreCheckedBeforeTheMovieIsRead) {
+  MovieWriter m;
+  m.Tags.ShowFrame().End();
+  const std::string good = Write("good.swf", m.Finish());
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string errHas;
+  };
+  const Case cases[] = {
+      {{"--dump-json", "--tags", "1,26", good}, 0, ""},
+      {{"--dump", "--tags", "1", "--renderer", "full", good}, 0, ""},
+      {{"--dump-json", "--renderer", "classic", good}, 0, ""},
+      {{"--dump-json", "--tags", "1,x", good}, 1,
+       "swfview: --tags takes tag codes from 0 to 1023 separated by commas, not '1,x'"},
+      {{"--dump", "--tags", "1024", good}, 1, "not '1024'"},
+      {{"--dump", "--tags", "", good}, 1, "not ''"},
+      {{"--extract", (dir_ / "out").string(), "--tags", "1", good}, 1,
+       "swfview: --tags needs --dump or --dump-json"},
+      {{"--dump-json", "--renderer", "fancy", good}, 1,
+       "swfview: --renderer takes classic or full, not 'fancy'"},
+      {{"--dump-json", "--renderer", good}, 1, "--renderer takes classic or full, not '" + good + "'"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args[1] << " " << c.args[2] << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {
   MovieWriter m;
   m.Tags.ShowFrame();

@@ -1,0 +1,168 @@
+// --render --renderer full --frames all on a long movie: the same frames
+// drawn and written by one thread and by one per core, the speed-up, and
+// a check that both runs wrote the same bytes.
+//
+//   bench_render_full [--frames=N] [--size=WxH] [--write-movie=PATH]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/render_full.h"
+#include "swf/writer_full.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A 1280 x 720 stage: 48 radial-gradient discs and 24 outlined squares,
+// each turning and drifting on its own path, one PlaceObject2 move each a
+// frame.
+Bytes LongMovie(int frames) {
+  MovieWriter m;
+  m.Version = 8;
+  m.FrameSize = MakeRect(0, 25600, 0, 14400);
+  m.FrameRate = 30 << 8;
+  m.Tags.Tag(9, WriteSetBackgroundColor(20, 24, 40));
+  constexpr int kDiscs = 48, kSquares = 24;
+  for (int i = 0; i < kDiscs + kSquares; ++i) {
+    swf::DefineShape shape(32);
+    shape.ShapeId = static_cast<uint16_t>(i + 1);
+    const uint8_t r = static_cast<uint8_t>(60 + i * 37 % 190), g = static_cast<uint8_t>(40 + i * 53 % 200),
+                  b = static_cast<uint8_t>(80 + i * 71 % 170);
+    if (i < kDiscs) {
+      const swf::FillStyle fill = MakeGradientFillStyle(
+          swf::kFillRadialGradient, MakeScaleTranslate(1.5f, 1.5f, 0, 0),
+          {{0, MakeRGBA(255, 255, 255, 230)}, {128, MakeRGBA(r, g, b, 200)}, {255, MakeRGBA(r, g, b, 0)}});
+      shape.ShapeBounds = MakeRect(-1600, 1600, -1600, 1600);
+      shape.Shapes = MakeCircleShape(0, 0, 1600, &fill, nullptr);
+    } else {
+      const swf::FillStyle fill = MakeSolidFillStyle(MakeRGBA(r, g, b, 160));
+      const swf::LineStyle line = MakeLineStyle(60, MakeRGBA(255, 255, 255, 255));
+      shape.ShapeBounds = MakeRect(-1230, 1230, -1230, 1230);
+      shape.Shapes = MakeRectangleShape(-1200, -1200, 1200, 1200, &fill, &line);
+    }
+    m.Tags.Tag(32, WriteDefineShapeN(shape));
+  }
+  for (int f = 0; f < frames; ++f) {
+    for (int i = 0; i < kDiscs + kSquares; ++i) {
+      const double t = f / 30.0, phase = i * 0.7;
+      const double angle = t * (0.5 + i % 5 * 0.3) + phase;
+      const double scale = 0.8 + 0.4 * std::sin(t * 1.3 + phase);
+      swf::PlaceObject3 place(26);
+      place.Depth = static_cast<uint16_t>(i + 1);
+      place.CharacterId = static_cast<uint16_t>(i + 1);
+      place.PlaceFlagHasCharacter = f == 0;
+      place.PlaceFlagMove = f != 0;
+      place.PlaceFlagHasMatrix = 1;
+      const int x = static_cast<int>(12800 + 10000 * std::cos(t * 0.4 + phase));
+      const int y = static_cast<int>(7200 + 5600 * std::sin(t * 0.6 + phase * 1.3));
+      place.Matrix = MakeMatrix(static_cast<float>(scale * std::cos(angle)),
+                                static_cast<float>(scale * std::cos(angle)),
+                                static_cast<float>(scale * std::sin(angle)),
+                                static_cast<float>(-scale * std::sin(angle)), x, y);
+      m.Tags.Tag(26, WritePlaceObject3(place));
+    }
+    m.Tags.ShowFrame();
+  }
+  m.Tags.End();
+  return m.Finish(true);
+}
+
+// This process's CPU time (user and system) so far.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+Timing RenderTimed(const std::string& movie, const std::string& dir, int threads, int width,
+                   int height) {
+  fs::remove_all(dir);
+  RenderOptions o;
+  o.movie = movie;
+  o.dir = dir;
+  o.frames = 0;
+  o.width = width;
+  o.height = height;
+  o.threads = threads;
+  const double cpu = CpuSeconds();
+  const Clock::time_point start = Clock::now();
+  if (RenderFullFrames(o) != 0) std::fprintf(stderr, "render failed\n");
+  return {std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds() - cpu};
+}
+
+bool SameFiles(const fs::path& a, const fs::path& b) {
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(a)) {
+    ++files;
+    if (slurp(e.path()) != slurp(b / e.path().filename())) return false;
+  }
+  return files > 0 && files == std::distance(fs::directory_iterator(b), fs::directory_iterator());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 300, width = 1280, height = 720;
+  std::string writeMovie;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::max(1, std::atoi(argv[i] + 9));
+    if (std::strncmp(argv[i], "--size=", 7) == 0) std::sscanf(argv[i] + 7, "%dx%d", &width, &height);
+    if (std::strncmp(argv[i], "--write-movie=", 14) == 0) writeMovie = argv[i] + 14;
+  }
+  const Bytes bytes = LongMovie(frames);
+  const fs::path work = fs::temp_directory_path() / ("swfview-bench-full-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  const std::string movie = writeMovie.empty() ? (work / "long.swf").string() : writeMovie;
+  std::ofstream(movie, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!writeMovie.empty()) return 0;
+
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::printf("--render --renderer full --frames all: %d frames of %d x %d, 72 shapes a frame\n",
+              frames, width, height);
+  // One thread, then doubling up to one per core. The CPU time shows how
+  // much work each frame costs: when it stays as with one thread, the only
+  // limit on the speed-up is the cores free to take the threads (a busy
+  // machine gives fewer).
+  std::vector<int> counts = {1};
+  while (counts.back() * 2 < cores) counts.push_back(counts.back() * 2);
+  if (cores > 1) counts.push_back(cores);
+  Timing one;
+  for (int threads : counts) {
+    const Timing t = RenderTimed(movie, (work / std::to_string(threads)).string(), threads, width, height);
+    if (threads == 1) one = t;
+    std::printf("  %2d thread%s %7.3f s  %7.1f frames/s  %5.2f x   CPU %6.2f s (%.1f cores busy)\n",
+                threads, threads == 1 ? ": " : "s:", t.wall, frames / t.wall, one.wall / t.wall, t.cpu,
+                t.cpu / t.wall);
+  }
+  const double scaling = one.wall / RenderTimed(movie, (work / "all").string(), cores, width, height).wall;
+  std::printf("  scaling on all %d cores: %.2f x (%.2f x cores; the aim is 0.7 x cores or better)\n",
+              cores, scaling, scaling / cores);
+  const bool same = SameFiles(work / "1", work / "all");
+  std::printf("  the same bytes with 1 thread and with %d: %s\n", cores, same ? "yes" : "NO");
+  fs::remove_all(work);
+  return same ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+#include "platform/pixel_window.h"
+
+#include <SDL.h>
+
+struct PixelWindow::Parts {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  PixelSize textureSize;
+
+  ~Parts() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+namespace {
+
+WindowEvent Translate(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      return WindowEvent::Quit;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return WindowEvent::Quit;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          return WindowEvent::Redraw;
+        default:
+          return WindowEvent::None;
+      }
+    case SDL_KEYDOWN:
+      switch (ev.key.keysym.sym) {
+        case SDLK_ESCAPE:
+          return WindowEvent::Quit;
+        case SDLK_SPACE:  // held down, it toggles once
+          return ev.key.repeat ? WindowEvent::None : WindowEvent::TogglePause;
+        case SDLK_RIGHT:  // held down, it keeps stepping
+          return WindowEvent::Step;
+        default:
+          return WindowEvent::None;
+      }
+    default:
+      return WindowEvent::None;
+  }
+}
+
+}  // namespace
+
+PixelWindow::PixelWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+PixelWindow::~PixelWindow() = default;
+
+std::unique_ptr<PixelWindow> PixelWindow::Open(const std::string& title, PixelSize size) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  auto parts = std::make_unique<Parts>();  // from here on it quits the video again
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    size = FitInside(size, {usable.w, usable.h});
+  }
+  parts->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height, SDL_WINDOW_RESIZABLE);
+  if (parts->window == nullptr) return nullptr;
+  parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED);
+  if (parts->renderer == nullptr) {
+    parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (parts->renderer == nullptr) return nullptr;
+  return std::unique_ptr<PixelWindow>(new PixelWindow(std::move(parts)));
+}
+
+void PixelWindow::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(parts_->window, title.c_str());
+}
+
+PixelSize PixelWindow::ClientSize() const {
+  PixelSize s;
+  if (SDL_GetRendererOutputSize(parts_->renderer, &s.width, &s.height) != 0) {
+    SDL_GetWindowSize(parts_->window, &s.width, &s.height);
+  }
+  return s;
+}
+
+bool PixelWindow::Show(const uint32_t* rgba, int width, int height) {
+  Parts& p = *parts_;
+  if (rgba == nullptr || width < 1 || height < 1) return false;
+  if (p.texture == nullptr || p.textureSize != PixelSize{width, height}) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    // RGBA32 names the byte order R, G, B, A on every machine.
+    p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
+    if (p.texture == nullptr) return false;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    p.textureSize = {width, height};
+  }
+  if (SDL_UpdateTexture(p.texture, nullptr, rgba, width * 4) != 0) return false;
+  SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
+  SDL_RenderPresent(p.renderer);
+  return true;
+}
+
+WindowEvent PixelWindow::Wait(int timeoutMs) {
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeoutMs > 0 ? timeoutMs : 0);
+  SDL_Event ev;
+  for (;;) {
+    const Uint64 now = SDL_GetTicks64();
+    const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
+    const int got = left > 0 ? SDL_WaitEventTimeout(&ev, left) : SDL_PollEvent(&ev);
+    if (got == 0) return WindowEvent::None;
+    const WindowEvent e = Translate(ev);
+    if (e != WindowEvent::None) return e;
+  }
+}
