@@ -19,7 +19,8 @@ struct stSWFPlayer {
 
   // --- Outcome of the last Load, for callers that want to tell the user. ---
   // ReadSWFFile's result: 0 read, 1 not an SWF, 2 cannot open or read the
-  // file, 3 file too large; -1 before any Load.
+  // file, 3 file too large, 4 an LZMA ("ZWS") movie, which this classic
+  // player does not read; -1 before any Load.
   int lastReadResult = -1;
   int lastReadErrno = 0;      // errno right after a result of 2
   stLoadReport lastReport;    // damage and limits met while reading
@@ -37,7 +38,7 @@ struct stSWFPlayer {
   // leaves an empty movie that plays nothing; lastReadResult says why.
   bool Load(IDirect3DDevice8* device, const char* path);
   // The same from the bytes of a whole file held in memory (the caller keeps
-  // them; nothing points into them afterwards). lastReadResult is 0, 1 or 3.
+  // them; nothing points into them afterwards). lastReadResult is 0, 1, 3 or 4.
   bool LoadMemory(IDirect3DDevice8* device, const uint8_t* data, size_t size);
   // Releases the display tree, the movie and the textures. Always true.
   bool Clear();

@@ -14,14 +14,13 @@
 
 #include "jpeg/trace.h"
 #include "swf/bitmap_queue.h"
-#include "swf/body_stream.h"
 #include "swf/bitmaps.h"
+#include "swf/body_stream.h"
+#include "swf/full_records.h"
 #include "swf/limits.h"
 #include "swf/lzma_body.h"
 #include "swf/records.h"
 #include "swf/shape.h"
-#include "swf/full_records.h"
-#include "swf/tag_code.h"
 
 const stTagName g_tagNames[kNumTagNames] = {
     {0, "END"},
@@ -392,8 +391,10 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
   const uint8_t* raw = size > 8 ? file + 8 : nullptr;
   const size_t rawLength = size > 8 ? size - 8 : 0;
   const bool lzma = std::memcmp(fixed, "ZWS", 3) == 0;
+  // Classic mode does not read LZMA bodies: the signature is unknown to
+  // it, but says why with a code of its own.
   if (lzma && mode == ReadMode::Classic) {
-    dprintf("ERROR-LZMA MOVIE\n");
+    dprintf("ERROR-UNKNOWN FORMAT\n");
     return 4;
   }
   const bool compressed = std::memcmp(fixed, "CWS", 3) == 0;

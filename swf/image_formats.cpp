@@ -118,6 +118,33 @@ int InterlacedRow(int line, int height) {
   return -1;
 }
 
+// Whether our decoder decodes the stream as it is meant: its header walk
+// (up to the first SOS) meets a baseline frame of three 8-bit components and
+// no restart interval. Our decoder reads past restart markers as if they
+// were data, and other frames it refuses; those streams go to libjpeg-turbo
+// straight away.
+bool OurDecoderTakes(const uint8_t* data, long long length) {
+  if (length < 4 || data[0] != 0xFF || data[1] != 0xD8) return true;  // it refuses these itself
+  for (long long pos = 2; pos + 4 <= length;) {
+    if (data[pos] != 0xFF) return true;
+    while (pos + 1 < length && data[pos + 1] == 0xFF) ++pos;
+    if (pos + 4 > length) return true;
+    const int marker = data[pos + 1];
+    const long long segment = (static_cast<long long>(data[pos + 2]) << 8) | data[pos + 3];
+    if (marker == 0xDA) return true;
+    if (marker == 0xDD && pos + 6 <= length && ((data[pos + 4] << 8) | data[pos + 5]) != 0) return false;
+    // SOF1..SOF15 (DHT, JPG and DAC are not frames).
+    if (marker > 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return false;
+    if (marker == 0xC0 && pos + 12 <= length && (data[pos + 4] != 8 || data[pos + 9] != 3)) return false;
+    if (marker == 0xD8 || marker == 0xD9) {
+      pos += 2;
+    } else {
+      pos += 2 + segment;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void PackRGBABytes(uint32_t* pixels, long long count) {
@@ -138,6 +165,7 @@ ImageFormat SniffImage(const uint8_t* data, long long length) {
 }
 
 const char* DecodeJPEGFull(const uint8_t* data, long long length, BitmapRecord& record) {
+  if (!OurDecoderTakes(data, length)) return DecodeWithTurboJPEG(data, length, record);
   if (const char* refused = RefuseJPEGClaim(data, length)) return refused;
   uint32_t* pixels = nullptr;
   int width = 0;

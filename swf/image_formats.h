@@ -2,8 +2,8 @@
 // The image formats a bitmap tag's data may hold in Full mode, each decoded
 // into the packed RRGGBBAA pixels of a BitmapRecord (straight alpha):
 // JPEG by our own decoder, or by libjpeg-turbo when ours refuses the
-// stream (progressive, arithmetic-coded, greyscale, CMYK, 12-bit,
-// lossless); PNG by libpng; GIF (its first frame, transparency honoured) by
+// stream (progressive, arithmetic-coded, greyscale, restart intervals, and
+// what else libjpeg-turbo takes); PNG by libpng; GIF (its first frame, transparency honoured) by
 // giflib. Every decoding is bounded before it allocates: kMaxBitmapPixels,
 // and the pixels its bytes can really fill.
 #include <cstdint>

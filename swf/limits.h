@@ -34,7 +34,7 @@ inline constexpr std::int64_t kMaxBitmapPixels = 1ll << 28;
 // each byte of its stream cannot be filled by it.
 inline constexpr std::int64_t kMaxZlibExpansion = 1032;
 // JPEG streams that our decoder refuses (progressive, arithmetic-coded,
-// greyscale, 12-bit, lossless) and that libjpeg-turbo decodes instead: a
+// greyscale, ...) and that libjpeg-turbo decodes instead: a
 // Huffman-coded image needs at least one bit for each 8 x 8 block of one
 // component, 512 pixels a byte; twice that leaves room for arithmetic
 // coding, which real movies do not pack that densely.

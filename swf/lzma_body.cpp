@@ -33,7 +33,10 @@ class LzmaBody : public BodyStream {
     dict = static_cast<uint32_t>(std::min<uint64_t>(dict, std::max<uint64_t>(capacity, 4096)));
     for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<uint8_t>(dict >> (8 * i));
     for (int i = 0; i < 8; ++i) header[5 + i] = static_cast<uint8_t>(static_cast<uint64_t>(capacity) >> (8 * i));
-    if (lzma_alone_decoder(&zs_, UINT64_MAX) != LZMA_OK) {
+    // The decoder may use a dictionary as large as the body and a megabyte
+    // for its state.
+    const uint64_t memlimit = std::max<uint64_t>(capacity, 4096) + (1u << 20);
+    if (lzma_alone_decoder(&zs_, memlimit) != LZMA_OK) {
       done_ = true;
       return;
     }

@@ -189,6 +189,20 @@ TEST(ZWS, DamagedBodiesReadAsFarAsTheyGo) {
   }
 }
 
+TEST(ZWS, ADictionaryClaimLargerThanTheBodyCostsNoMore) {
+  MovieWriter m;
+  m.Tags.Tag(43, WriteFrameLabel("hello")).ShowFrame().End();
+  Bytes file = m.Finish(Compression::Lzma);
+  // The dictionary size follows the lc/lp/pb byte at 12: claim 4 GiB.
+  for (int i = 13; i < 17; ++i) file[static_cast<size_t>(i)] = 0xFF;
+  stSWFHeader h;
+  stLoadReport report;
+  ASSERT_EQ(Load(file, h, ReadMode::Full, &report), 0);
+  EXPECT_FALSE(report.Damaged) << report.What;
+  ASSERT_EQ(Nodes(h.Tags).size(), 3u);
+  EXPECT_STREQ(static_cast<const stFrameLabel*>(h.Tags->Record)->Name, "hello");
+}
+
 TEST(ZWS, FileLengthBoundsTheBody) {
   MovieWriter m;
   for (int i = 0; i < 100; ++i) m.Tags.ShowFrame();

@@ -8,6 +8,22 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "jpeg/decoder.h"
+
+Pixels PixelsOf(const BitmapRecord& r) {
+  if (r.Pixels == nullptr) return {};
+  return Pixels(r.Pixels, r.Pixels + static_cast<size_t>(r.Width) * r.Height);
+}
+
+Pixels Decoded(const std::vector<uint8_t>& jpeg) {
+  uint32_t* pixels = nullptr;
+  int w = 0, h = 0;
+  if (!DecodeJPEGToRGBA(jpeg.data(), static_cast<int>(jpeg.size()), &pixels, &w, &h)) return {};
+  Pixels out(pixels, pixels + static_cast<size_t>(w) * h);
+  delete[] pixels;
+  return out;
+}
+
 Pixels TestPicture(int width, int height) {
   Pixels p(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
@@ -95,7 +111,7 @@ std::vector<uint8_t> EncodeGIF(int width, int height, int left, int top, int ima
 }
 
 std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, bool progressive,
-                                   bool greyscale) {
+                                   bool greyscale, int restartRows) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -110,6 +126,7 @@ std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, 
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_in_rows = restartRows;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   while (cinfo.next_scanline < cinfo.image_height) {

@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "swf/bitmaps.h"
+
 using Pixels = std::vector<uint32_t>;  // packed RRGGBBAA, rows top to bottom
+
+// A bitmap record's pixels (none when it has none).
+Pixels PixelsOf(const BitmapRecord& record);
+// The pixels our own decoder gives a JPEG stream (none when it refuses it).
+Pixels Decoded(const std::vector<uint8_t>& jpeg);
 
 // A smooth test picture with alpha varying across it.
 Pixels TestPicture(int width, int height);
@@ -18,6 +25,8 @@ std::vector<uint8_t> EncodeGIF(int width, int height, int left, int top, int ima
                                int imageHeight, const std::vector<uint8_t>& indices,
                                const std::vector<uint32_t>& palette, int transparent,
                                bool interlaced);
-// The opaque colours of `pixels` as a progressive or a greyscale JPEG.
+// The opaque colours of `pixels` as a JPEG: progressive or baseline,
+// greyscale or YCbCr, with a restart interval of `restartRows` MCU rows
+// (0: none).
 std::vector<uint8_t> EncodeLibjpeg(const Pixels& pixels, int width, int height, bool progressive,
-                                   bool greyscale);
+                                   bool greyscale, int restartRows = 0);
