@@ -1,6 +1,7 @@
 #include "vector/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vector/cells.h"
 #include "vector/kernels.h"
@@ -23,6 +24,7 @@ struct Scratch {
   std::vector<uint32_t> combined;
   std::vector<uint32_t> sums;
   std::vector<uint8_t> masked;
+  std::vector<Point> points;
 };
 
 Scratch& ThreadScratch() {
@@ -34,7 +36,7 @@ Scratch& ThreadScratch() {
 // (pixels outside the mask get none).
 const uint8_t* Masked(const Mask& mask, int y, int x, int n, const uint8_t* cover,
                       uint32_t constant, std::vector<uint8_t>& out) {
-  out.resize(static_cast<std::size_t>(n));
+  out.assign(static_cast<std::size_t>(n) + kRunPadding, 0);
   const bool inRow = y < mask.Height();
   const uint8_t* m = inRow ? mask.Row(y) : nullptr;
   for (int i = 0; i < n; ++i) {
@@ -48,19 +50,35 @@ class PaintSink {
  public:
   PaintSink(const Target& t, std::span<const PreparedPaint> paints, Scratch& s)
       : surface_(*t.surface), mask_(t.mask), paints_(paints), k_(ActiveKernels()), s_(s) {
-    s_.fetch.resize(static_cast<std::size_t>(surface_.Width()));
+    s_.fetch.resize(static_cast<std::size_t>(surface_.Width()) + kRunPadding);
   }
 
   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant) {
     const PreparedPaint& p = paints_[fill - 1];
     if (p.kind == PreparedPaint::Kind::Solid && p.colour == 0) return;
     if (mask_ != nullptr) cover = Masked(*mask_, y, x, n, cover, constant, s_.masked);
+    // A run with coverage per pixel is widened to whole blocks of eight where
+    // the row has room: the padding's zero coverage leaves those pixels as
+    // they are, and the kernels need no short last block.
+    if (cover != nullptr) {
+      const int widened = (n + kRunPadding - 1) & ~(kRunPadding - 1);
+      if (x + widened <= surface_.Width()) n = widened;
+    }
     uint32_t* d = surface_.Row(y) + x;
     if (p.kind == PreparedPaint::Kind::Solid) {
       k_.solid(d, n, p.colour, cover, constant);
     } else {
       FetchSpan(p, x, y, n, s_.fetch.data());
       k_.span(d, s_.fetch.data(), n, cover, constant);
+    }
+  }
+
+  // Asks for the cache lines of pixels x0..x1 of row y (a few at most).
+  void Prefetch(int y, int x0, int x1) {
+    constexpr int kPixelsPerLine = 16, kMaxLines = 32;
+    const uint32_t* row = surface_.Row(y);
+    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines; x += kPixelsPerLine, ++k) {
+      __builtin_prefetch(row + x, 1);
     }
   }
 
@@ -99,6 +117,7 @@ class PaintSink {
 class MaskSink {
  public:
   explicit MaskSink(Mask& m) : mask_(m) {}
+  void Prefetch(int, int, int) {}
   void Run(int y, uint16_t, int x, int n, const uint8_t* cover, uint8_t constant) {
     uint8_t* row = mask_.Row(y) + x;
     for (int i = 0; i < n; ++i) row[i] = std::max(row[i], cover ? cover[i] : constant);
@@ -161,13 +180,59 @@ void AddPath(CellRasterizer& r, const Path& path) {
   if (open) r.AddLine(current, start);
 }
 
+// Pixel bounds of points (one pixel more to the right and below, where
+// rounding can take an end point); false when some point is not finite.
+template <class Points>
+bool PixelBox(const Points& pts, int box[4]) {
+  double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool first = true;
+  for (const Point& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (first) {
+      x0 = x1 = p.x;
+      y0 = y1 = p.y;
+      first = false;
+    }
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  if (first) return false;
+  constexpr double lim = kMaxSurfaceSide;
+  box[0] = static_cast<int>(std::floor(std::clamp(x0, -1.0, lim)));
+  box[1] = static_cast<int>(std::floor(std::clamp(y0, -1.0, lim)));
+  box[2] = static_cast<int>(std::floor(std::clamp(x1, -1.0, lim))) + 1;
+  box[3] = static_cast<int>(std::floor(std::clamp(y1, -1.0, lim))) + 1;
+  return true;
+}
+
 template <class Sink>
 void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   CellRasterizer& r = s.raster;
   r.Finish();
   if (r.FirstRow() == r.EndRow()) return;
+  // Rows are rarely in the cache: a small shape's rows are asked for all at
+  // once before drawing, a larger one's a few rows ahead of drawing, so that
+  // the waits overlap.
+  constexpr int kPrefetchRows = 64, kRowsAhead = 8;
+  auto prefetch = [&](int y) {
+    const std::span<const Cell> row = r.Row(y);
+    if (!row.empty()) sink.Prefetch(y, row.front().X(), row.back().X());
+  };
+  const bool small = r.EndRow() - r.FirstRow() <= kPrefetchRows;
+  for (int y = r.FirstRow(); y < r.EndRow() && (small || y < r.FirstRow() + kRowsAhead); ++y) {
+    prefetch(y);
+  }
   s.sweeper.Start(fills, r.Width());
-  for (int y = r.FirstRow(); y < r.EndRow(); ++y) s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+  for (int y = r.FirstRow(); y < r.EndRow(); ++y) {
+    if (!small && y + kRowsAhead < r.EndRow()) prefetch(y + kRowsAhead);
+    if (fills == 1) {
+      s.sweeper.SweepRowOneFill(y, r.Row(y), rule, sink);
+    } else {
+      s.sweeper.SweepRow(y, r.Row(y), rule, sink);
+    }
+  }
 }
 
 bool Drawable(const Target& t) {
@@ -205,6 +270,16 @@ void FillShape(const Target& target, std::span<const StyledEdge> edges,
   Scratch& s = ThreadScratch();
   const uint32_t fills = static_cast<uint32_t>(std::min<std::size_t>(paints.size(), 0xFFFF));
   s.raster.Reset(target.surface->Width(), target.surface->Height());
+  if (fills == 1) {
+    s.points.clear();
+    for (const StyledEdge& e : edges) {
+      s.points.push_back(toDevice.Apply(e.from));
+      s.points.push_back(toDevice.Apply(e.to));
+      if (e.curved) s.points.push_back(toDevice.Apply(e.control));
+    }
+    int box[4];
+    if (PixelBox(s.points, box)) s.raster.SetDenseBox(box[0], box[1], box[2], box[3]);
+  }
   AddEdges(s.raster, edges, toDevice, fills);
   s.paints.resize(fills);
   for (uint32_t i = 0; i < fills; ++i) PreparePaint(paints[i], toDevice, cx, s.paints[i]);
@@ -217,6 +292,8 @@ void FillPath(const Target& target, const Path& devicePath, FillRule rule, const
   if (!Drawable(target)) return;
   Scratch& s = ThreadScratch();
   s.raster.Reset(target.surface->Width(), target.surface->Height());
+  int box[4];
+  if (PixelBox(devicePath.Points(), box)) s.raster.SetDenseBox(box[0], box[1], box[2], box[3]);
   AddPath(s.raster, devicePath);
   s.paints.resize(1);
   PreparePaint(paint, paintToDevice, cx, s.paints[0]);

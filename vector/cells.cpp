@@ -24,9 +24,32 @@ void CellRasterizer::Reset(int width, int height) {
   curX_ = curY_ = -1;
   curCover_ = curArea_ = 0;
   cells_.clear();
-  sorted_.clear();
   mergeAt_ = kCellMergeThreshold;
   firstRow_ = endRow_ = 0;
+  minRow_ = height_;
+  maxRow_ = 0;
+  dense_ = false;
+}
+
+void CellRasterizer::SetDenseBox(int x0, int y0, int x1, int y1) {
+  x0 = std::clamp(x0, 0, width_ - 1);
+  x1 = std::clamp(x1, 0, width_ - 1);
+  y0 = std::clamp(y0, 0, height_ - 1);
+  y1 = std::clamp(y1, 0, height_ - 1);
+  if (width_ == 0 || height_ == 0 || x1 < x0 || y1 < y0) return;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (w * h > kMaxDenseCells) return;
+  if (denseCover_.empty()) {
+    denseCover_.assign(kMaxDenseCells, 0);
+    denseArea_.assign(kMaxDenseCells, 0);
+  }
+  dense_ = true;
+  denseFrom_.assign(static_cast<std::size_t>(h), w);
+  denseTo_.assign(static_cast<std::size_t>(h), 0);
+  denseX_ = x0;
+  denseY_ = y0;
+  denseW_ = w;
+  denseH_ = h;
 }
 
 void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
@@ -35,6 +58,7 @@ void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
   FlushCell();
   right_ = right;
   left_ = left;
+  denseSign_ = right != 0 ? 1u : ~0u;
 }
 
 int32_t CellRasterizer::FixX(double x) const {
@@ -44,8 +68,15 @@ int32_t CellRasterizer::FixX(double x) const {
 
 void CellRasterizer::AddLine(Point p0, Point p1) {
   if (right_ == 0 && left_ == 0) return;
-  if (!Finite(p0) || !Finite(p1)) return;
   const double h = height_, w = width_;
+  // Most lines lie wholly on the surface (this also fails for NaN).
+  if (p0.x >= 0 && p0.x <= w && p1.x >= 0 && p1.x <= w && p0.y >= 0 && p0.y <= h && p1.y >= 0 &&
+      p1.y <= h) {
+    LineFixed(static_cast<int32_t>(p0.x * kSubpixels + 0.5), static_cast<int32_t>(p0.y * kSubpixels + 0.5),
+              static_cast<int32_t>(p1.x * kSubpixels + 0.5), static_cast<int32_t>(p1.y * kSubpixels + 0.5));
+    return;
+  }
+  if (!Finite(p0) || !Finite(p1)) return;
   if ((p0.y <= 0 && p1.y <= 0) || (p0.y >= h && p1.y >= h) || p0.y == p1.y) return;
   if (p0.x >= w && p1.x >= w) return;
   // Clip to the rows, measuring from the original end points each time.
@@ -179,6 +210,17 @@ void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, 
 }
 
 void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
+  if (dense_) {
+    const unsigned bx = static_cast<unsigned>(ex - denseX_), by = static_cast<unsigned>(ey - denseY_);
+    if (bx < static_cast<unsigned>(denseW_) && by < static_cast<unsigned>(denseH_)) {
+      const std::size_t i = by * static_cast<std::size_t>(denseW_) + bx;
+      denseCover_[i] += static_cast<uint32_t>(cover) * denseSign_;
+      denseArea_[i] += static_cast<uint32_t>(area) * denseSign_;
+      denseFrom_[by] = std::min(denseFrom_[by], static_cast<int>(bx));
+      denseTo_[by] = std::max(denseTo_[by], static_cast<int>(bx) + 1);
+      return;
+    }
+  }
   if (ex != curX_ || ey != curY_) {
     FlushCell();
     curX_ = ex;
@@ -194,6 +236,8 @@ void CellRasterizer::FlushCell() {
   if ((curCover_ | curArea_) != 0 && curX_ >= 0 && curX_ < width_) {
     const uint64_t base = (uint64_t(uint32_t(curY_)) << 32) | (uint64_t(uint32_t(curX_)) << 16);
     const int32_t cover = static_cast<int32_t>(curCover_), area = static_cast<int32_t>(curArea_);
+    minRow_ = std::min(minRow_, curY_);
+    maxRow_ = std::max(maxRow_, curY_);
     if (right_ != 0) cells_.push_back({base | right_, cover, area});
     if (left_ != 0) {
       cells_.push_back({base | left_, static_cast<int32_t>(0u - curCover_),
@@ -225,25 +269,58 @@ void CellRasterizer::Merge() {
   mergeAt_ = std::max(kCellMergeThreshold, out * 2);
 }
 
+// Reads the grid out as rows of cells (already in order of x); true when
+// that is all there is. Cells outside the grid join the list instead, and
+// the grid's cells are added to it for the usual sort.
+bool CellRasterizer::FinishDense() {
+  dense_ = false;
+  const bool alone = cells_.empty();
+  if (alone) {
+    firstRow_ = denseY_;
+    endRow_ = denseY_ + denseH_;
+    rowStart_.assign(static_cast<std::size_t>(denseH_) + 1, 0);
+    const std::size_t most = static_cast<std::size_t>(denseW_) * denseH_;
+    if (sorted_.size() < most) sorted_.resize(most);
+  }
+  std::size_t k = 0;
+  for (int by = 0; by < denseH_; ++by) {
+    if (alone) rowStart_[by] = static_cast<uint32_t>(k);
+    const uint64_t rowKey = uint64_t(uint32_t(denseY_ + by)) << 32;
+    uint32_t* cover = denseCover_.data() + static_cast<std::size_t>(by) * denseW_;
+    uint32_t* area = denseArea_.data() + static_cast<std::size_t>(by) * denseW_;
+    for (int bx = denseFrom_[by]; bx < denseTo_[by]; ++bx) {
+      if ((cover[bx] | area[bx]) == 0) continue;
+      const Cell cell{rowKey | (uint64_t(uint32_t(denseX_ + bx)) << 16) | 1u,
+                      static_cast<int32_t>(cover[bx]), static_cast<int32_t>(area[bx])};
+      if (alone) {
+        sorted_[k++] = cell;
+      } else {
+        cells_.push_back(cell);
+        minRow_ = std::min(minRow_, denseY_ + by);
+        maxRow_ = std::max(maxRow_, denseY_ + by);
+      }
+      cover[bx] = area[bx] = 0;
+    }
+  }
+  if (alone) rowStart_[denseH_] = static_cast<uint32_t>(k);
+  return alone;
+}
+
 void CellRasterizer::Finish() {
   FlushCell();
-  sorted_.clear();
+  if (dense_ && FinishDense()) return;
   if (cells_.empty()) {
     firstRow_ = endRow_ = 0;
     return;
   }
-  int lo = height_, hi = 0;
-  for (const Cell& c : cells_) {
-    lo = std::min(lo, c.Y());
-    hi = std::max(hi, c.Y());
-  }
+  const int lo = minRow_, hi = maxRow_;
   firstRow_ = lo;
   endRow_ = hi + 1;
   const int rows = endRow_ - firstRow_;
   rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
   for (const Cell& c : cells_) ++rowStart_[c.Y() - lo + 1];
   for (int r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
-  sorted_.resize(cells_.size());
+  if (sorted_.size() < cells_.size()) sorted_.resize(cells_.size());
   {
     std::vector<uint32_t>& next = rowStart_;
     // Scatter with a moving cursor per row, then restore the starts.
@@ -252,9 +329,18 @@ void CellRasterizer::Finish() {
     next[0] = 0;
   }
   for (int r = 0; r < rows; ++r) {
-    auto b = sorted_.begin() + rowStart_[r], e = sorted_.begin() + rowStart_[r + 1];
-    if (e - b > 1) {
+    Cell* b = sorted_.data() + rowStart_[r];
+    Cell* e = sorted_.data() + rowStart_[r + 1];
+    constexpr std::ptrdiff_t kFew = 16;  // insertion sort up to this many
+    if (e - b > kFew) {
       std::sort(b, e, [](const Cell& a, const Cell& c) { return a.key < c.key; });
+    } else {
+      for (Cell* p = b + 1; p < e; ++p) {
+        const Cell v = *p;
+        Cell* q = p;
+        for (; q > b && q[-1].key > v.key; --q) *q = q[-1];
+        *q = v;
+      }
     }
   }
   cells_.clear();

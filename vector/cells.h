@@ -29,6 +29,13 @@ class CellRasterizer {
   // The fills of the edges added next: cover counts up for `right` and down
   // for `left` (0: none). The same fill on both sides adds nothing.
   void SetFills(uint16_t right, uint16_t left);
+  // For shapes of fill 1 alone whose edges lie within the box x0..x1,
+  // y0..y1 (pixels, inclusive): cells are summed in a grid over the box,
+  // which Finish reads out in order instead of sorting a list. Cells that
+  // fall outside still go to the list, so the result is the same either way.
+  // Boxes of more than kMaxDenseCells pixels are ignored.
+  static constexpr int kMaxDenseCells = 8192;
+  void SetDenseBox(int x0, int y0, int x1, int y1);
   // A line or curve in pixel space. Non-finite points drop the edge; parts
   // above, below or right of the surface are dropped, parts left of it are
   // moved onto its left side (where they still count for the rows they span).
@@ -47,6 +54,7 @@ class CellRasterizer {
   void AddToCell(int ex, int ey, int32_t cover, int32_t area);
   void FlushCell();
   void Merge();
+  bool FinishDense();
   void AddClippedY(Point p0, Point p1);
   int32_t FixX(double x) const;
 
@@ -61,6 +69,13 @@ class CellRasterizer {
   std::vector<Point> flat_;
   std::size_t mergeAt_ = 0;
   int firstRow_ = 0, endRow_ = 0;
+  int minRow_ = 0, maxRow_ = 0;  // of the cells so far
+  // The grid (see SetDenseBox), all zero between drawings.
+  bool dense_ = false;
+  int denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
+  uint32_t denseSign_ = 1;
+  std::vector<uint32_t> denseCover_, denseArea_;
+  std::vector<int> denseFrom_, denseTo_;  // per row of the grid, the columns touched
 };
 
 }  // namespace vec

@@ -37,10 +37,6 @@ VEC_AVX2 __m256i Over8(__m256i src, __m256i cover, __m256i dst) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-VEC_AVX2 __m256i Cover8(const uint8_t* cover) {
-  const __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover)));
-  return _mm256_mullo_epi32(c, _mm256_set1_epi32(0x01010101));
-}
 
 VEC_AVX2 __m256i Load(const uint32_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -49,76 +45,120 @@ VEC_AVX2 void Store(uint32_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// One block of 8 pixels of each loop.
-VEC_AVX2 void SolidBlock(uint32_t* d, const uint8_t* cv, __m256i src, __m256i c, bool opaque) {
-  if (cv == nullptr) {
-    Store(d, opaque ? src : Over8(src, c, Load(d)));
-    return;
-  }
-  uint64_t bytes;
-  std::memcpy(&bytes, cv, 8);
-  if (bytes == 0) return;
-  Store(d, bytes == ~uint64_t{0} && opaque ? src : Over8(src, Cover8(cv), Load(d)));
+// Eight coverage bytes, each repeated over its pixel's four bytes.
+VEC_AVX2 __m256i Cover8(uint64_t bytes) {
+  const __m256i c = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<int64_t>(bytes)));
+  return _mm256_mullo_epi32(c, _mm256_set1_epi32(0x01010101));
 }
 
-VEC_AVX2 void SpanBlock(uint32_t* d, const uint32_t* sp, const uint8_t* cv, __m256i c, bool full) {
-  const __m256i s = Load(sp);
-  if (cv == nullptr) {
+// The first n of 8 lanes.
+VEC_AVX2 __m256i FirstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The coverage of the last n < 8 pixels, gathered in a register (a buffer
+// written byte by byte and read whole would stall the load).
+inline uint64_t CoverBits(const uint8_t* cover, int n) {
+  uint64_t bytes = 0;
+  for (int i = 0; i < n; ++i) bytes |= uint64_t{cover[i]} << (8 * i);
+  return bytes;
+}
+
+// One block of eight pixels; `d` the destination as it is.
+VEC_AVX2 __m256i SolidBlock(__m256i d, const uint64_t* bytes, __m256i src, __m256i c, bool opaque) {
+  if (bytes == nullptr) return opaque ? src : Over8(src, c, d);
+  if (*bytes == 0) return d;
+  return *bytes == ~uint64_t{0} && opaque ? src : Over8(src, Cover8(*bytes), d);
+}
+
+VEC_AVX2 __m256i SpanBlock(__m256i d, __m256i s, const uint64_t* bytes, __m256i c, bool full) {
+  if (bytes == nullptr) {
     // Wholly opaque source at full coverage replaces the destination.
-    const bool opaque =
-        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255))) == -1;
-    Store(d, full && opaque ? s : Over8(s, c, Load(d)));
-    return;
+    const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24),
+                                                                _mm256_set1_epi32(255))) == -1;
+    return full && opaque ? s : Over8(s, c, d);
   }
-  uint64_t bytes;
-  std::memcpy(&bytes, cv, 8);
-  if (bytes == 0) return;
-  Store(d, Over8(s, Cover8(cv), Load(d)));
+  if (*bytes == 0) return d;
+  return Over8(s, Cover8(*bytes), d);
 }
 
-// The last n < 8 pixels of a row go through one block in a buffer
-// (coverage 0 past the end), which costs less than n single pixels.
-struct TailBlock {
-  uint32_t d[8] = {}, s[8] = {};
-  uint8_t c[8] = {};
-  TailBlock(const uint32_t* dst, const uint32_t* src, const uint8_t* cover, int n) {
-    std::memcpy(d, dst, sizeof(uint32_t) * n);
-    if (src) std::memcpy(s, src, sizeof(uint32_t) * n);
-    if (cover) std::memcpy(c, cover, n);
-  }
-  void Back(uint32_t* dst, int n) const { std::memcpy(dst, d, sizeof(uint32_t) * n); }
-};
-
-__attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant) {
+__attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour,
+                                           const uint8_t* cover, uint32_t constant) {
   if (colour == 0 || (cover == nullptr && constant == 0)) return;
   const __m256i src = _mm256_set1_epi32(static_cast<int32_t>(colour));
   const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
   const bool opaque = (colour >> 24) == 255 && (cover != nullptr || constant == 255);
   int i = 0;
-  for (; i + 8 <= n; i += 8) SolidBlock(dst + i, cover ? cover + i : nullptr, src, c, opaque);
+  uint64_t bytes;
+  for (; i + 8 <= n; i += 8) {
+    if (cover) std::memcpy(&bytes, cover + i, 8);
+    Store(dst + i, SolidBlock(Load(dst + i), cover ? &bytes : nullptr, src, c, opaque));
+  }
   if (i < n) {
-    TailBlock t(dst + i, nullptr, cover ? cover + i : nullptr, n - i);
-    SolidBlock(t.d, cover ? t.c : nullptr, src, c, opaque);
-    t.Back(dst + i, n - i);
+    const __m256i lanes = FirstLanes(n - i);
+    int* d = reinterpret_cast<int*>(dst + i);
+    if (cover) bytes = CoverBits(cover + i, n - i);
+    _mm256_maskstore_epi32(
+        d, lanes, SolidBlock(_mm256_maskload_epi32(d, lanes), cover ? &bytes : nullptr, src, c, opaque));
   }
 }
 
-__attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint32_t constant) {
+__attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, int n,
+                                          const uint8_t* cover, uint32_t constant) {
   if (cover == nullptr && constant == 0) return;
   const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(constant * 0x01010101u));
   const bool full = constant == 255;
   int i = 0;
-  for (; i + 8 <= n; i += 8) SpanBlock(dst + i, src + i, cover ? cover + i : nullptr, c, full);
-  if (i < n) {
-    TailBlock t(dst + i, src + i, cover ? cover + i : nullptr, n - i);
-    SpanBlock(t.d, t.s, cover ? t.c : nullptr, c, full);
-    t.Back(dst + i, n - i);
+  uint64_t bytes;
+  for (; i + 8 <= n; i += 8) {
+    if (cover) std::memcpy(&bytes, cover + i, 8);
+    Store(dst + i, SpanBlock(Load(dst + i), Load(src + i), cover ? &bytes : nullptr, c, full));
   }
+  if (i < n) {
+    const __m256i lanes = FirstLanes(n - i);
+    int* d = reinterpret_cast<int*>(dst + i);
+    const int* s = reinterpret_cast<const int*>(src + i);
+    if (cover) bytes = CoverBits(cover + i, n - i);
+    // Lanes past the end are loaded as 0 (clear source, no coverage).
+    _mm256_maskstore_epi32(d, lanes,
+                           SpanBlock(_mm256_maskload_epi32(d, lanes), _mm256_maskload_epi32(s, lanes),
+                                     cover ? &bytes : nullptr, c, full));
+  }
+}
+
+VEC_AVX2 __m256i Lerp(__m256i a, __m256i b, __m256i w) {
+  const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, iw), _mm256_mullo_epi16(b, w));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+__attribute__((target("avx2"))) void Bilinear(const uint32_t* const tap[4], const uint8_t* fx,
+                                              const uint8_t* fy, int n, uint32_t* out) {
+  const __m256i z = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i a = Load(tap[0] + i), b = Load(tap[1] + i), c = Load(tap[2] + i),
+                  d = Load(tap[3] + i);
+    uint64_t bx, by;
+    std::memcpy(&bx, fx + i, 8);
+    std::memcpy(&by, fy + i, 8);
+    const __m256i wx = Cover8(bx), wy = Cover8(by);
+    const __m256i wxl = _mm256_unpacklo_epi8(wx, z), wxh = _mm256_unpackhi_epi8(wx, z);
+    const __m256i lo = Lerp(Lerp(_mm256_unpacklo_epi8(a, z), _mm256_unpacklo_epi8(b, z), wxl),
+                            Lerp(_mm256_unpacklo_epi8(c, z), _mm256_unpacklo_epi8(d, z), wxl),
+                            _mm256_unpacklo_epi8(wy, z));
+    const __m256i hi = Lerp(Lerp(_mm256_unpackhi_epi8(a, z), _mm256_unpackhi_epi8(b, z), wxh),
+                            Lerp(_mm256_unpackhi_epi8(c, z), _mm256_unpackhi_epi8(d, z), wxh),
+                            _mm256_unpackhi_epi8(wy, z));
+    Store(out + i, _mm256_packus_epi16(lo, hi));
+  }
+  const uint32_t* rest[4] = {tap[0] + i, tap[1] + i, tap[2] + i, tap[3] + i};
+  BilinearPortable(rest, fx + i, fy + i, n - i, out + i);
 }
 
 }  // namespace
 
-const Kernels kAvx2Kernels = {Solid, Span};
+const Kernels kAvx2Kernels = {Solid, Span, Bilinear};
 
 }  // namespace vec
 #endif

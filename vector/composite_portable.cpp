@@ -34,6 +34,29 @@ void SpanPortable(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cove
   }
 }
 
-const Kernels kPortableKernels = {SolidPortable, SpanPortable};
+namespace {
+
+// lerp on the two lanes of a and b at bits 0-7 and 16-23; no lane's sum
+// reaches 2^16, so none carries into the other.
+inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) {
+  return ((a * (256 - w) + b * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+}
+
+}  // namespace
+
+void BilinearPortable(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy, int n,
+                      uint32_t* out) {
+  constexpr uint32_t m = 0x00FF00FFu;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = tap[0][i], b = tap[1][i], c = tap[2][i], d = tap[3][i];
+    const uint32_t x = fx[i], y = fy[i];
+    const uint32_t rb = LerpLanes(LerpLanes(a & m, b & m, x), LerpLanes(c & m, d & m, x), y);
+    const uint32_t ag = LerpLanes(LerpLanes((a >> 8) & m, (b >> 8) & m, x),
+                                  LerpLanes((c >> 8) & m, (d >> 8) & m, x), y);
+    out[i] = rb | (ag << 8);
+  }
+}
+
+const Kernels kPortableKernels = {SolidPortable, SpanPortable, BilinearPortable};
 
 }  // namespace vec

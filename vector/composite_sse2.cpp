@@ -76,19 +76,6 @@ inline void SpanBlock(uint32_t* d, const uint32_t* sp, const uint8_t* cv, __m128
   Store(d, Over4(s, Cover4(cv), Load(d)));
 }
 
-// The last n < 4 pixels of a row go through one block in a buffer
-// (coverage 0 past the end), which costs less than n single pixels.
-struct TailBlock {
-  uint32_t d[4] = {}, s[4] = {};
-  uint8_t c[4] = {};
-  TailBlock(const uint32_t* dst, const uint32_t* src, const uint8_t* cover, int n) {
-    std::memcpy(d, dst, sizeof(uint32_t) * n);
-    if (src) std::memcpy(s, src, sizeof(uint32_t) * n);
-    if (cover) std::memcpy(c, cover, n);
-  }
-  void Back(uint32_t* dst, int n) const { std::memcpy(dst, d, sizeof(uint32_t) * n); }
-};
-
 void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant) {
   if (colour == 0 || (cover == nullptr && constant == 0)) return;
   const __m128i src = _mm_set1_epi32(static_cast<int32_t>(colour));
@@ -96,11 +83,8 @@ void Solid(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t
   const bool opaque = (colour >> 24) == 255 && (cover != nullptr || constant == 255);
   int i = 0;
   for (; i + 4 <= n; i += 4) SolidBlock(dst + i, cover ? cover + i : nullptr, src, c, opaque);
-  if (i < n) {
-    TailBlock t(dst + i, nullptr, cover ? cover + i : nullptr, n - i);
-    SolidBlock(t.d, cover ? t.c : nullptr, src, c, opaque);
-    t.Back(dst + i, n - i);
-  }
+  // The last few pixels one at a time.
+  SolidPortable(dst + i, n - i, colour, cover ? cover + i : nullptr, constant);
 }
 
 void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint32_t constant) {
@@ -109,16 +93,40 @@ void Span(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint3
   const bool full = constant == 255;
   int i = 0;
   for (; i + 4 <= n; i += 4) SpanBlock(dst + i, src + i, cover ? cover + i : nullptr, c, full);
-  if (i < n) {
-    TailBlock t(dst + i, src + i, cover ? cover + i : nullptr, n - i);
-    SpanBlock(t.d, t.s, cover ? t.c : nullptr, c, full);
-    t.Back(dst + i, n - i);
+  SpanPortable(dst + i, src + i, n - i, cover ? cover + i : nullptr, constant);
+}
+
+// (a (256 - w) + b w + 128) >> 8 on 16-bit lanes; the sum stays below 2^16.
+inline __m128i Lerp(__m128i a, __m128i b, __m128i w) {
+  const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+void Bilinear(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy, int n,
+              uint32_t* out) {
+  const __m128i z = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = Load(tap[0] + i), b = Load(tap[1] + i), c = Load(tap[2] + i),
+                  d = Load(tap[3] + i);
+    const __m128i wx = Cover4(fx + i), wy = Cover4(fy + i);
+    const __m128i wxl = _mm_unpacklo_epi8(wx, z), wxh = _mm_unpackhi_epi8(wx, z);
+    const __m128i lo = Lerp(Lerp(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z), wxl),
+                            Lerp(_mm_unpacklo_epi8(c, z), _mm_unpacklo_epi8(d, z), wxl),
+                            _mm_unpacklo_epi8(wy, z));
+    const __m128i hi = Lerp(Lerp(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z), wxh),
+                            Lerp(_mm_unpackhi_epi8(c, z), _mm_unpackhi_epi8(d, z), wxh),
+                            _mm_unpackhi_epi8(wy, z));
+    Store(out + i, _mm_packus_epi16(lo, hi));
   }
+  const uint32_t* rest[4] = {tap[0] + i, tap[1] + i, tap[2] + i, tap[3] + i};
+  BilinearPortable(rest, fx + i, fy + i, n - i, out + i);
 }
 
 }  // namespace
 
-const Kernels kSse2Kernels = {Solid, Span};
+const Kernels kSse2Kernels = {Solid, Span, Bilinear};
 
 }  // namespace vec
 #endif

@@ -23,6 +23,12 @@ struct Kernels {
   // The same with a premultiplied source pixel for each destination pixel.
   void (*span)(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover,
                uint32_t constant);
+  // out[i] = the bilinear blend of the four pixels around a point: with
+  // lerp(a, b, w) = (a (256 - w) + b w + 128) >> 8 on each channel,
+  // lerp(lerp(t00, t10, fx), lerp(t01, t11, fx), fy), each tap[k][i] and
+  // fx[i], fy[i] (0..255) for i < n.
+  void (*bilinear)(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy, int n,
+                   uint32_t* out);
 };
 
 const char* KernelSetName(KernelSet set);  // "portable", "sse2", "avx2"

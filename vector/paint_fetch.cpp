@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vector/kernels.h"
 #include "vector/limits.h"
 #include "vector/pixel_math.h"
 
@@ -91,23 +92,6 @@ void FetchFocal(const PreparedPaint& p, double cx, double cy, int n, uint32_t* o
   }
 }
 
-// Bilinear weights in 8 bits each way; channels summed in two 64-bit words
-// that hold two channels 32 bits apart.
-inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx,
-                         uint32_t fy) {
-  const uint64_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
-                 w11 = fx * fy;
-  auto spread = [](uint32_t q, int shift) {
-    return uint64_t{(q >> shift) & 255u} | (uint64_t{(q >> (shift + 8)) & 255u} << 32);
-  };
-  const uint64_t lo = spread(p00, 0) * w00 + spread(p10, 0) * w10 + spread(p01, 0) * w01 +
-                      spread(p11, 0) * w11 + ((uint64_t{32768} << 32) | 32768u);
-  const uint64_t hi = spread(p00, 16) * w00 + spread(p10, 16) * w10 + spread(p01, 16) * w01 +
-                      spread(p11, 16) * w11 + ((uint64_t{32768} << 32) | 32768u);
-  return PackRGBA(static_cast<uint32_t>(lo >> 16) & 255u, static_cast<uint32_t>(lo >> 48),
-                  static_cast<uint32_t>(hi >> 16) & 255u, static_cast<uint32_t>(hi >> 48));
-}
-
 // A coordinate stepping along the row in 16.16 bitmap pixels, wrapped into
 // [0, size) for repeat (exactly (start + i step) mod size) or left as it is.
 struct Walk {
@@ -139,31 +123,48 @@ void FetchBitmap(const PreparedPaint& p, double cx, double cy, int n, uint32_t* 
   Walk wu(ToFixed(u * 65536.0) - half, ToFixed(m.a * 65536.0), im.width, p.repeat);
   Walk wv(ToFixed(v * 65536.0) - half, ToFixed(m.b * 65536.0), im.height, p.repeat);
   const int w = im.width, h = im.height;
-  for (int i = 0; i < n; ++i, wu.Next(), wv.Next()) {
-    const int64_t iu = wu.pos >> 16, iv = wv.pos >> 16;
-    if (!p.smooth) {
+  const std::size_t stride = static_cast<std::size_t>(im.stride);
+  if (!p.smooth) {
+    for (int i = 0; i < n; ++i, wu.Next(), wv.Next()) {
+      const int64_t iu = wu.pos >> 16, iv = wv.pos >> 16;
       const int x = p.repeat ? static_cast<int>(iu) : ClampIndex(iu, w);
       const int y = p.repeat ? static_cast<int>(iv) : ClampIndex(iv, h);
-      out[i] = im.pixels[static_cast<std::size_t>(y) * im.stride + x];
-      continue;
+      out[i] = im.pixels[static_cast<std::size_t>(y) * stride + x];
     }
-    int x0, x1, y0, y1;
-    if (p.repeat) {
-      x0 = static_cast<int>(iu);
-      x1 = x0 + 1 == w ? 0 : x0 + 1;
-      y0 = static_cast<int>(iv);
-      y1 = y0 + 1 == h ? 0 : y0 + 1;
-    } else {
-      x0 = ClampIndex(iu, w);
-      x1 = ClampIndex(iu + 1, w);
-      y0 = ClampIndex(iv, h);
-      y1 = ClampIndex(iv + 1, h);
+  } else {
+    // The four taps and the weights of a chunk of pixels, then the blend.
+    constexpr int kChunk = 64;
+    alignas(32) uint32_t taps[4][kChunk];
+    alignas(32) uint8_t fx[kChunk], fy[kChunk];
+    const uint32_t* const tapRows[4] = {taps[0], taps[1], taps[2], taps[3]};
+    const Kernels& k = ActiveKernels();
+    for (int start = 0; start < n; start += kChunk) {
+      const int count = std::min(kChunk, n - start);
+      for (int i = 0; i < count; ++i, wu.Next(), wv.Next()) {
+        const int64_t iu = wu.pos >> 16, iv = wv.pos >> 16;
+        int x0, x1, y0, y1;
+        if (p.repeat) {
+          x0 = static_cast<int>(iu);
+          x1 = x0 + 1 == w ? 0 : x0 + 1;
+          y0 = static_cast<int>(iv);
+          y1 = y0 + 1 == h ? 0 : y0 + 1;
+        } else {
+          x0 = ClampIndex(iu, w);
+          x1 = ClampIndex(iu + 1, w);
+          y0 = ClampIndex(iv, h);
+          y1 = ClampIndex(iv + 1, h);
+        }
+        const uint32_t* r0 = im.pixels + static_cast<std::size_t>(y0) * stride;
+        const uint32_t* r1 = im.pixels + static_cast<std::size_t>(y1) * stride;
+        taps[0][i] = r0[x0];
+        taps[1][i] = r0[x1];
+        taps[2][i] = r1[x0];
+        taps[3][i] = r1[x1];
+        fx[i] = static_cast<uint8_t>(wu.pos >> 8);
+        fy[i] = static_cast<uint8_t>(wv.pos >> 8);
+      }
+      k.bilinear(tapRows, fx, fy, count, out + start);
     }
-    const uint32_t* r0 = im.pixels + static_cast<std::size_t>(y0) * im.stride;
-    const uint32_t* r1 = im.pixels + static_cast<std::size_t>(y1) * im.stride;
-    const uint32_t fx = static_cast<uint32_t>(wu.pos >> 8) & 255u;
-    const uint32_t fy = static_cast<uint32_t>(wv.pos >> 8) & 255u;
-    out[i] = Bilinear(r0[x0], r0[x1], r1[x0], r1[x1], fx, fy);
   }
   if (p.transformed) {
     for (int i = 0; i < n; ++i) out[i] = TransformPremultiplied(out[i], p.cx);

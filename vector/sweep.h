@@ -3,6 +3,7 @@
 // its winding, and a cell's area corrects its own pixel. The results go to
 // a sink as runs of one fill (a coverage per pixel, or one coverage for the
 // whole run) and as pixels or runs that several fills share.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,10 +29,19 @@ inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
   return (m * 255 + full / 2) >> 17;
 }
 
+// Runs of one coverage at least this long go to the sink on their own;
+// shorter ones join the run of coverages around them.
+inline constexpr int kLongRun = 64;
+
 struct FillCoverage {
   uint16_t fill;
   uint8_t cover;
 };
+
+// Coverage arrays handed to a sink are followed by this many zeros, so
+// that a run may be widened to whole blocks of pixels (which it leaves as
+// they are).
+inline constexpr int kRunPadding = 8;
 
 // A sink has:
 //   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
@@ -44,12 +54,25 @@ class RowSweeper {
 
   template <class Sink>
   void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
+  // The same for cells that all have fill 1, with less bookkeeping.
+  template <class Sink>
+  void SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
 
  private:
   template <class Sink>
   void Emit(int y, int x, int n, Sink& sink);
   template <class Sink>
   void FlushRun(int y, Sink& sink);
+  // Appends n pixels of coverage c to the run (one fill), starting it at x.
+  void Append(int x, int n, uint8_t c) {
+    if (runLength_ == 0) {
+      runX_ = x;
+      runFill_ = 1;
+    }
+    uint8_t* out = runCover_.data() + runLength_;
+    for (int i = 0; i < n; ++i) out[i] = c;
+    runLength_ += n;
+  }
 
   std::vector<uint32_t> running_;  // per fill, the row's cover so far
   std::vector<uint32_t> stamp_;    // per fill, the last pixel a cell of it was seen
@@ -69,14 +92,17 @@ inline void RowSweeper::Start(int fills, int width) {
   stamp_.assign(static_cast<std::size_t>(fills) + 1, ~0u);
   isActive_.assign(static_cast<std::size_t>(fills) + 1, 0);
   active_.clear();
-  runCover_.resize(static_cast<std::size_t>(width) + 1);
+  runCover_.resize(static_cast<std::size_t>(width) + 1 + kRunPadding);
   width_ = width;
   runLength_ = 0;
 }
 
 template <class Sink>
 void RowSweeper::FlushRun(int y, Sink& sink) {
-  if (runLength_ > 0) sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  if (runLength_ > 0) {
+    std::fill_n(runCover_.begin() + runLength_, kRunPadding, uint8_t{0});
+    sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
+  }
   runLength_ = 0;
 }
 
@@ -93,8 +119,6 @@ void RowSweeper::Emit(int y, int x, int n, Sink& sink) {
     return;
   }
   const FillCoverage fc = here_[0];
-  // Long runs of one coverage go on their own; short ones join the run.
-  constexpr int kLongRun = 16;
   if (n >= kLongRun) {
     FlushRun(y, sink);
     sink.Run(y, fc.fill, x, n, nullptr, fc.cover);
@@ -166,6 +190,44 @@ void RowSweeper::SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sin
     isActive_[f] = 0;
   }
   active_.clear();
+}
+
+template <class Sink>
+void RowSweeper::SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink) {
+  constexpr uint32_t two = 2u * kSubpixels;
+  const std::size_t n = cells.size();
+  uint32_t running = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const int x = cells[i].X();
+    uint32_t cover = 0, area = 0;
+    for (; i < n && cells[i].X() == x; ++i) {
+      cover += static_cast<uint32_t>(cells[i].cover);
+      area += static_cast<uint32_t>(cells[i].area);
+    }
+    const uint32_t c = CoverageOf((running + cover) * two - area, rule);
+    running += cover;
+    if (c == 0) {
+      FlushRun(y, sink);
+    } else {
+      if (runLength_ > 0 && x != runX_ + runLength_) FlushRun(y, sink);
+      Append(x, 1, static_cast<uint8_t>(c));
+    }
+    const int next = i < n ? cells[i].X() : width_;
+    if (next > x + 1) {
+      const uint32_t inside = CoverageOf(running * two, rule);
+      const int length = next - x - 1;
+      if (inside == 0) {
+        FlushRun(y, sink);
+      } else if (length >= kLongRun) {
+        FlushRun(y, sink);
+        sink.Run(y, 1, x + 1, length, nullptr, static_cast<uint8_t>(inside));
+      } else {
+        Append(x + 1, length, static_cast<uint8_t>(inside));
+      }
+    }
+  }
+  FlushRun(y, sink);
 }
 
 }  // namespace vec

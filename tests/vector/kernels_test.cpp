@@ -70,6 +70,36 @@ TEST(Kernels, EverySetMatchesPortableOnRandomSpans) {
   }
 }
 
+TEST(Kernels, EverySetBlendsBilinearTapsAsPortableDoes) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int n = static_cast<int>(rng() % 70);
+    std::vector<uint32_t> taps[4];
+    for (auto& t : taps) {
+      t.resize(n);
+      for (auto& p : t) p = RandomPremultiplied(rng);
+    }
+    std::vector<uint8_t> fx = RandomCover(rng, n), fy = RandomCover(rng, n);
+    const uint32_t* tap[4] = {taps[0].data(), taps[1].data(), taps[2].data(), taps[3].data()};
+    std::vector<uint32_t> want(n);
+    BilinearPortable(tap, fx.data(), fy.data(), n, want.data());
+    for (int i = 0; i < n; ++i) {
+      for (int c = 0; c < 4; ++c) {
+        auto ch = [&](int k) { return (taps[k][i] >> (8 * c)) & 255u; };
+        auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (256 - w) + b * w + 128) >> 8; };
+        ASSERT_EQ((want[i] >> (8 * c)) & 255u, lerp(lerp(ch(0), ch(1), fx[i]), lerp(ch(2), ch(3), fx[i]), fy[i]));
+      }
+    }
+    for (KernelSet set : kAllKernelSets) {
+      KernelSetScope scope(set);
+      if (!scope.ok()) continue;
+      std::vector<uint32_t> got(n);
+      ActiveKernels().bilinear(tap, fx.data(), fy.data(), n, got.data());
+      EXPECT_EQ(got, want) << KernelSetName(set) << " trial " << trial;
+    }
+  }
+}
+
 // A scene of random shapes (lines and curves, several fills sharing edges)
 // in every kind of paint, under a mask, with layers blended on top.
 Surface DrawScene(uint32_t seed) {

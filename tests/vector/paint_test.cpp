@@ -196,7 +196,8 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
   EXPECT_EQ(sample(false, false, 19, 3), px[1]);  // clamped
   EXPECT_EQ(sample(true, false, 27, 20), px[1]);  // u = 3.44, v = 2.56
   // Bilinear: the four texels whose centres surround the pixel's centre,
-  // weighed by 8-bit fractions; repeat wraps to the far side, clamp stays.
+  // blended across then down by 8-bit fractions, each step rounded; repeat
+  // wraps to the far side, clamp stays.
   auto expected = [&](bool repeat, int x, int y) {
     const int u = static_cast<int>((x + 0.5) / 8 * 65536) - 32768;
     const int v = static_cast<int>((y + 0.5) / 8 * 65536) - 32768;
@@ -204,13 +205,12 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
     auto index = [&](int i) { return repeat ? (i + 2) % 2 : std::clamp(i, 0, 1); };
     const int x0 = index(u >> 16), x1 = index((u >> 16) + 1);
     const int y0 = index(v >> 16), y1 = index((v >> 16) + 1);
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (256 - w) + b * w + 128) >> 8; };
     uint32_t out = 0;
     for (int c = 0; c < 4; ++c) {
-      const uint32_t sum = Channel(px[y0 * 2 + x0], c) * (256 - fx) * (256 - fy) +
-                           Channel(px[y0 * 2 + x1], c) * fx * (256 - fy) +
-                           Channel(px[y1 * 2 + x0], c) * (256 - fx) * fy +
-                           Channel(px[y1 * 2 + x1], c) * fx * fy;
-      out |= ((sum + 32768) >> 16) << (8 * c);
+      const uint32_t top = lerp(Channel(px[y0 * 2 + x0], c), Channel(px[y0 * 2 + x1], c), fx);
+      const uint32_t bottom = lerp(Channel(px[y1 * 2 + x0], c), Channel(px[y1 * 2 + x1], c), fx);
+      out |= lerp(top, bottom, fy) << (8 * c);
     }
     return out;
   };
