@@ -34,9 +34,7 @@ Script MakeScript(const stTagNode* tags) {
   for (const stTagNode* t = tags; t; t = t->Next) {
     const TagCode code = AsTagCode(t->TagCode);
     switch (code) {
-      case TagCode::ShowFrame:
-        s.frameStart.push_back(static_cast<uint32_t>(s.tags.size()));
-        break;
+      case TagCode::ShowFrame: s.frameStart.push_back(static_cast<uint32_t>(s.tags.size())); break;
       case TagCode::PlaceObject:
       case TagCode::PlaceObject2:
       case TagCode::PlaceObject3:
@@ -46,8 +44,7 @@ Script MakeScript(const stTagNode* tags) {
       case TagCode::SetBackgroundColor:
         if (t->Record) s.tags.push_back({code, t->Record});
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (s.frameStart.size() == 1 || s.frameStart.back() != s.tags.size())

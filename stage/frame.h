@@ -20,8 +20,8 @@ class Movie;
 
 struct FrameItem {
   enum class Op : uint8_t {
-    Shape,      // draw `character` (a shape or a morph shape at `ratio`)
-    BeginMask,  // a clip layer: the Shape items up to EndMaskShapes make its area
+    Shape,          // draw `character` (a shape or a morph shape at `ratio`)
+    BeginMask,      // a clip layer: the Shape items up to EndMaskShapes make its area
     EndMaskShapes,  // the area is complete: it masks the items up to EndMask
     EndMask,
     BeginLayer,  // the items up to EndLayer draw into a layer composited with `blend`

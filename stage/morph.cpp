@@ -20,7 +20,9 @@ vec::Color Lerp(const vec::Color& a, const vec::Color& b, double t) {
           LerpByte(a.a, b.a, t)};
 }
 
-vec::Point Lerp(vec::Point a, vec::Point b, double t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+vec::Point Lerp(vec::Point a, vec::Point b, double t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
 
 vec::Matrix Lerp(const vec::Matrix& a, const vec::Matrix& b, double t) {
   return {Lerp(a.a, b.a, t), Lerp(a.b, b.b, t),   Lerp(a.c, b.c, t),

@@ -3,6 +3,15 @@
 // timeline and everything placed on it; Advance steps the timelines and
 // Draw takes the frame they show as a snapshot for the renderer, so
 // stepping and drawing never mix and snapshots may be drawn anywhere.
+//
+//   auto movie = stage::LoadMovie(path, &report);  // read in ReadMode::Full
+//   stage::Player player(movie);
+//   player.Advance();                               // frame 1
+//   stage::Frame frame = player.Draw();             // cheap: a list of items
+//   vec::Surface picture = stage::RenderShowAll(frame, 640, 480);
+//
+// A player is stepped from one thread; the frames it hands out may be drawn
+// on any threads at once (stage/render.h).
 #include <cstdint>
 #include <memory>
 

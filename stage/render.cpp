@@ -17,7 +17,8 @@ namespace stage {
 vec::Matrix ShowAllView(const stRect& stage, int width, int height) {
   const double sw = static_cast<double>(stage.Xmax) - stage.Xmin;
   const double sh = static_cast<double>(stage.Ymax) - stage.Ymin;
-  if (!(sw > 0.0) || !(sh > 0.0) || width <= 0 || height <= 0) return vec::Matrix::Scale(0.05, 0.05);
+  if (!(sw > 0.0) || !(sh > 0.0) || width <= 0 || height <= 0)
+    return vec::Matrix::Scale(0.05, 0.05);
   const double scale = std::min(width / sw, height / sh);
   const double tx = (width - sw * scale) * 0.5 - stage.Xmin * scale;
   const double ty = (height - sh * scale) * 0.5 - stage.Ymin * scale;

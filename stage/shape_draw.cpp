@@ -26,9 +26,7 @@ vec::StrokeStyle ToStrokeStyle(const LineDef& line, double widthScale) {
 vec::Paint ToPaint(const FillDef& fill, const CharacterTable& characters) {
   vec::Paint p = vec::Paint::Solid({0, 0, 0, 0});
   switch (fill.kind) {
-    case FillDef::Kind::Solid:
-      p.color = fill.color;
-      break;
+    case FillDef::Kind::Solid: p.color = fill.color; break;
     case FillDef::Kind::Gradient:
       p.kind = vec::Paint::Kind::Gradient;
       p.gradient = fill.gradient;
@@ -44,8 +42,7 @@ vec::Paint ToPaint(const FillDef& fill, const CharacterTable& characters) {
       p.bitmap.smooth = fill.smooth;
       break;
     }
-    case FillDef::Kind::None:
-      break;
+    case FillDef::Kind::None: break;
   }
   return p;
 }

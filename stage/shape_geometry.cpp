@@ -75,8 +75,7 @@ FillDef ToFillDef(const swf::FillStyle& style) {
       out.smooth = style.FillStyleType == swf::kFillRepeatingBitmap ||
                    style.FillStyleType == swf::kFillClippedBitmap;
       break;
-    default:
-      break;  // unknown types paint nothing
+    default: break;  // unknown types paint nothing
   }
   return out;
 }
@@ -120,7 +119,8 @@ std::vector<PenEdge> WalkShape(const swf::ShapeWithStyle& shape, std::size_t fil
         lineCount = c.LineStyles.size();
         fill0 = fill1 = line = 0;
       }
-      if (c.StateMoveTo) pen = {static_cast<double>(c.MoveDeltaX), static_cast<double>(c.MoveDeltaY)};
+      if (c.StateMoveTo)
+        pen = {static_cast<double>(c.MoveDeltaX), static_cast<double>(c.MoveDeltaY)};
       if (c.StateFillStyle0) fill0 = CheckedIndex(c.FillStyle0, fillCount);
       if (c.StateFillStyle1) fill1 = CheckedIndex(c.FillStyle1, fillCount);
       if (c.StateLineStyle) line = CheckedIndex(c.LineStyle, lineCount);

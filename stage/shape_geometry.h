@@ -17,10 +17,10 @@ namespace stage {
 // shape is drawn, so that shapes need not be converted after bitmaps).
 struct FillDef {
   enum class Kind : uint8_t { None, Solid, Gradient, Bitmap } kind = Kind::None;
-  vec::Color color;           // Solid
-  vec::Gradient gradient;     // Gradient: its matrix maps the gradient square to twips
-  uint16_t bitmapId = 0;      // Bitmap
-  vec::Matrix bitmapMatrix;   // bitmap pixels to twips
+  vec::Color color;          // Solid
+  vec::Gradient gradient;    // Gradient: its matrix maps the gradient square to twips
+  uint16_t bitmapId = 0;     // Bitmap
+  vec::Matrix bitmapMatrix;  // bitmap pixels to twips
   bool repeat = true;
   bool smooth = true;
 };

@@ -106,15 +106,13 @@ void Timeline::Execute(const ControlTag& tag, StepContext& ctx) {
       return;
     case TagCode::SetBackgroundColor:
       if (auto* r = dynamic_cast<const stBackGroundColour*>(tag.record))
-        ctx.background = {r->BackgroundColor.Red, r->BackgroundColor.Green,
-                          r->BackgroundColor.Blue, 255};
+        ctx.background = {r->BackgroundColor.Red, r->BackgroundColor.Green, r->BackgroundColor.Blue,
+                          255};
       return;
     case TagCode::PlaceObject:
     case TagCode::PlaceObject2:
-    case TagCode::PlaceObject3:
-      break;
-    default:
-      return;  // FrameLabel: the movie indexes labels when it is loaded
+    case TagCode::PlaceObject3: break;
+    default: return;  // FrameLabel: the movie indexes labels when it is loaded
   }
   const std::optional<Placement> p = ReadPlacement(tag);
   if (!p) return;

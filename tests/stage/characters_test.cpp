@@ -3,9 +3,9 @@
 // and which definition of an id is kept.
 #include "stage/characters.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "movie_builder.h"
 #include "stage/convert.h"
@@ -197,7 +197,8 @@ TEST(MorphShapes, EdgesAndFillsInterpolateAtTheRatio) {
     uint16_t ratio;
     double x0, x1;
     uint8_t r, a;
-  } cases[] = {{0, 0, 100, 0, 255}, {32768, 100.0015, 250.0023, 128, 155}, {65535, 200, 400, 255, 55}};
+  } cases[] = {
+      {0, 0, 100, 0, 255}, {32768, 100.0015, 250.0023, 128, 155}, {65535, 200, 400, 255, 55}};
   for (const Case& c : cases) {
     const ShapeGeometry g = stage::MorphAt(def, c.ratio);
     ASSERT_EQ(g.groups.size(), 1u);

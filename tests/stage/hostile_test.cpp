@@ -1,11 +1,11 @@
 // Hostile movies: each is stepped, snapshotted and drawn within bounded
 // time, and the player's limits hold.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "movie_builder.h"
 #include "stage/limits.h"
@@ -76,7 +76,8 @@ std::shared_ptr<const stage::Movie> ManyPlacements(int count) {
   Tags t;
   t.Rect(1, 0, 0, 100, 100, kRed);
   for (int i = 0; i < count; ++i) {
-    t.PlaceObject(Place().Depth(i).Char(1).Move((i & 1) != 0).Matrix(Translate(i % 2000, i % 1999)));
+    t.PlaceObject(
+        Place().Depth(i).Char(1).Move((i & 1) != 0).Matrix(Translate(i % 2000, i % 1999)));
     if (i % 25000 == 24999) t.ShowFrame();
   }
   t.ShowFrame();
@@ -131,7 +132,8 @@ std::shared_ptr<const stage::Movie> DegenerateMatrices() {
   t.Shape(std::move(wide));
   t.PlaceObject(Place().Depth(6).Char(4).Matrix(ScaleTranslate(32767.0f, 32767.0f, 0, 0)));
   t.PlaceObject(Place().Depth(7).Char(4).Matrix(ScaleTranslate(0.0f, 32767.0f, 0, 0)));
-  t.PlaceObject(Place().Depth(1).Char(1).Matrix(ScaleTranslate(32767.0f, 32767.0f, -(1 << 30), 1 << 30)));
+  t.PlaceObject(
+      Place().Depth(1).Char(1).Matrix(ScaleTranslate(32767.0f, 32767.0f, -(1 << 30), 1 << 30)));
   t.PlaceObject(Place().Depth(2).Char(2).Matrix(ScaleTranslate(0.0f, 0.0f, 0, 0)));
   t.PlaceObject(Place().Depth(3).Char(3).Matrix(ScaleTranslate(-32767.0f, 1e-4f, 0, 0)));
   t.PlaceObject(Place().Depth(4).Char(2).Clip(10).Matrix(ScaleTranslate(32767.0f, 32767.0f, 0, 0)));

@@ -128,7 +128,8 @@ void AddPolygon(swf::ShapeWithStyle& shape, const std::vector<std::pair<int, int
   change.Type = swf::ShapeRecordType::StyleChange;
   change.StyleChangeIndex = static_cast<uint32_t>(shape.StyleChanges.size());
   shape.StyleChanges.push_back(c);
-  if (!shape.ShapeRecords.empty() && shape.ShapeRecords.back().Type == swf::ShapeRecordType::EndShape)
+  if (!shape.ShapeRecords.empty() &&
+      shape.ShapeRecords.back().Type == swf::ShapeRecordType::EndShape)
     shape.ShapeRecords.pop_back();
   shape.ShapeRecords.push_back(change);
   for (std::size_t i = 1; i <= points.size(); ++i) {

@@ -39,15 +39,42 @@ struct Place {
   std::optional<int> blend;
   int code = 70;
 
-  Place& Depth(int d) { depth = static_cast<uint16_t>(d); return *this; }
-  Place& Char(int id) { character = static_cast<uint16_t>(id); return *this; }
-  Place& Move(bool m) { move = m; return *this; }
-  Place& Matrix(const stMatrix& m) { matrix = m; return *this; }
-  Place& Cx(const stCXForm& c) { cx = c; return *this; }
-  Place& Ratio(int r) { ratio = static_cast<uint16_t>(r); return *this; }
-  Place& Clip(int d) { clipDepth = static_cast<uint16_t>(d); return *this; }
-  Place& Blend(int b) { blend = b; return *this; }
-  Place& Code(int c) { code = c; return *this; }
+  Place& Depth(int d) {
+    depth = static_cast<uint16_t>(d);
+    return *this;
+  }
+  Place& Char(int id) {
+    character = static_cast<uint16_t>(id);
+    return *this;
+  }
+  Place& Move(bool m) {
+    move = m;
+    return *this;
+  }
+  Place& Matrix(const stMatrix& m) {
+    matrix = m;
+    return *this;
+  }
+  Place& Cx(const stCXForm& c) {
+    cx = c;
+    return *this;
+  }
+  Place& Ratio(int r) {
+    ratio = static_cast<uint16_t>(r);
+    return *this;
+  }
+  Place& Clip(int d) {
+    clipDepth = static_cast<uint16_t>(d);
+    return *this;
+  }
+  Place& Blend(int b) {
+    blend = b;
+    return *this;
+  }
+  Place& Code(int c) {
+    code = c;
+    return *this;
+  }
 };
 
 // A tag list under construction: the top level of a movie or a sprite's.

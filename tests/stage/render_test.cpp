@@ -2,10 +2,10 @@
 // the colours at chosen pixels.
 #include "stage/render.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "movie_builder.h"
 #include "stage/player.h"
@@ -97,26 +97,34 @@ TEST(Render, ClipLayersMaskNestAndWorkInsideSprites) {
     void (*frame)(Tags&);
     RGB expected[5];  // top left, top right, bottom left, bottom right, centre
   } cases[] = {
-      {"left half", [](Tags& t) {
+      {"left half",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(10).Clip(5));
          t.PlaceObject(Place().Depth(2).Char(1));
-       }, {B, W, B, W, W}},
-      {"nested: left half within top half", [](Tags& t) {
+       },
+       {B, W, B, W, W}},
+      {"nested: left half within top half",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(11).Clip(5));
          t.PlaceObject(Place().Depth(2).Char(10).Clip(5));
          t.PlaceObject(Place().Depth(3).Char(1));
-       }, {B, W, W, W, W}},
-      {"beyond the clip depth: not masked", [](Tags& t) {
+       },
+       {B, W, W, W, W}},
+      {"beyond the clip depth: not masked",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(10).Clip(5));
          t.PlaceObject(Place().Depth(6).Char(1));
-       }, {B, B, B, B, B}},
-      {"inside a sprite moved down", [](Tags& t) {
-         t.PlaceObject(Place().Depth(1).Char(20).Matrix(Translate(0, 1000)));
-       }, {W, W, B, W, W}},
-      {"a sprite of two shapes as the mask", [](Tags& t) {
+       },
+       {B, B, B, B, B}},
+      {"inside a sprite moved down",
+       [](Tags& t) { t.PlaceObject(Place().Depth(1).Char(20).Matrix(Translate(0, 1000))); },
+       {W, W, B, W, W}},
+      {"a sprite of two shapes as the mask",
+       [](Tags& t) {
          t.PlaceObject(Place().Depth(1).Char(21).Clip(5));
          t.PlaceObject(Place().Depth(2).Char(1));
-       }, {B, W, W, W, B}},
+       },
+       {B, W, W, W, B}},
   };
   const int probes[5][2] = {{10, 10}, {90, 10}, {10, 90}, {90, 90}, {50, 50}};
   for (const Case& c : cases) {
@@ -247,6 +255,69 @@ TEST(Render, LinesScaleWithTheMatrixUnlessTheyDoNotScale) {
   }
 }
 
+TEST(Render, GradientFillsAndLinesPaintedByAFill) {
+  // A linear gradient from red at the stage's left edge to blue at its right.
+  swf::FillStyle gradient;
+  gradient.FillStyleType = swf::kFillLinearGradient;
+  gradient.GradientMatrix = ScaleTranslate(2000.0f / 32768.0f, 2000.0f / 32768.0f, 1000, 1000);
+  gradient.Gradient.GradientRecords = {{0, kRed}, {255, kBlue}};
+  auto fill = RectShape(1, 0, 0, 2000, 1000, kBlack);
+  fill->Shapes.FillStyles[0] = gradient;
+  // The same gradient as the paint of a wide line along the bottom half.
+  auto lined = std::make_unique<swf::DefineShape>(83);
+  lined->ShapeId = 2;
+  swf::LineStyle line;
+  line.Width = 400;
+  line.StartCapStyle = line.EndCapStyle = swf::kCapNone;
+  line.HasFillFlag = 1;
+  line.FillType = gradient;
+  lined->Shapes.LineStyles = {line};
+  AddPolygon(lined->Shapes, {{0, 1500}, {2000, 1500}}, 0, 0, 1);
+  lined->Shapes.ShapeRecords.erase(lined->Shapes.ShapeRecords.end() - 2);
+  Tags t;
+  t.Shape(std::move(fill)).Shape(std::move(lined));
+  t.PlaceObject(Place().Depth(1).Char(1)).PlaceObject(Place().Depth(2).Char(2)).ShowFrame();
+  Player p(MakeMovie(std::move(t)));
+  const vec::Surface s = RenderAfter(p, 1);
+  for (int y : {25, 75}) {
+    ExpectNear(At(s, 1, y), {253, 0, 2}, "left", 3);
+    ExpectNear(At(s, 50, y), {126, 0, 129}, "middle", 3);
+    ExpectNear(At(s, 98, y), {2, 0, 253}, "right", 3);
+  }
+  ExpectNear(At(s, 50, 60), kWhitePx, "between the fill and the line");
+}
+
+// Two overlapping squares, each with its fill inside: the overlap is a hole
+// by the even-odd rule and filled by DefineShape4's non-zero rule, whichever
+// way round the second square is walked (its fill then on the other side).
+TEST(Render, FillRules) {
+  struct Case {
+    bool nonZero, reversed;
+    RGB overlap;
+  } cases[] = {{false, false, kWhitePx}, {true, false, kRedPx}, {true, true, kRedPx}};
+  for (const Case& c : cases) {
+    auto shape = std::make_unique<swf::DefineShape>(83);
+    shape->ShapeId = 1;
+    shape->UsesFillWindingRule = c.nonZero;
+    swf::FillStyle fill;
+    fill.Color = kRed;
+    shape->Shapes.FillStyles = {fill};
+    // Clockwise on screen (y down): the inside is on the right, FillStyle1.
+    AddPolygon(shape->Shapes, {{0, 0}, {1200, 0}, {1200, 1200}, {0, 1200}}, 0, 1, 0);
+    if (c.reversed)
+      AddPolygon(shape->Shapes, {{800, 800}, {800, 2000}, {2000, 2000}, {2000, 800}}, 1, 0, 0);
+    else
+      AddPolygon(shape->Shapes, {{800, 800}, {2000, 800}, {2000, 2000}, {800, 2000}}, 0, 1, 0);
+    Tags t;
+    t.Shape(std::move(shape)).PlaceObject(Place().Depth(1).Char(1)).ShowFrame();
+    Player p(MakeMovie(std::move(t)));
+    const vec::Surface s = RenderAfter(p, 1);
+    ExpectNear(At(s, 20, 20), kRedPx, "first square");
+    ExpectNear(At(s, 80, 80), kRedPx, "second square");
+    ExpectNear(At(s, 50, 50), c.overlap, c.reversed ? "reversed" : "same way round");
+  }
+}
+
 TEST(Render, BlendModeLayers) {
   Tags t;
   t.Rect(1, 0, 0, 2000, 2000, {255, 255, 0, 255}).Rect(2, 0, 0, 1000, 2000, {0, 255, 255, 255});
@@ -266,7 +337,12 @@ TEST(Render, SnapshotsDrawTheSameBytesInParallelAsInOrder) {
   t.Morph(RectMorph(3, {0, 0, 300, 300}, {1000, 1000, 1900, 1900}, kGreen, kBlue));
   Tags s;
   for (int i = 0; i < 5; ++i)
-    s.PlaceObject(Place().Depth(1).Char(1).Move(i > 0).Matrix(Translate(i * 200, i * 100)).Cx(CXForm(256, 200 - i * 30, 256, 200)))
+    s.PlaceObject(Place()
+                      .Depth(1)
+                      .Char(1)
+                      .Move(i > 0)
+                      .Matrix(Translate(i * 200, i * 100))
+                      .Cx(CXForm(256, 200 - i * 30, 256, 200)))
         .ShowFrame();
   t.Sprite(10, std::move(s));
   t.PlaceObject(Place().Depth(1).Char(2).Clip(2));

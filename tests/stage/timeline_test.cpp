@@ -37,7 +37,8 @@ TEST(Timeline, DrawsInDepthOrderWhateverThePlacementOrder) {
 
 TEST(Timeline, MoveWithACharacterReplacesItAndKeepsTheOtherProperties) {
   Tags t = WithShapes();
-  t.PlaceObject(Place().Depth(1).Char(1).Matrix(Translate(100, 200)).Cx(CXForm(128, 256, 256, 256)).Ratio(7));
+  t.PlaceObject(
+      Place().Depth(1).Char(1).Matrix(Translate(100, 200)).Cx(CXForm(128, 256, 256, 256)).Ratio(7));
   t.ShowFrame();
   t.PlaceObject(Place().Depth(1).Char(2).Move(true));
   t.ShowFrame();
@@ -74,16 +75,13 @@ TEST(Timeline, RemovalAndPlacementCases) {
       {"remove an empty depth", [](Tags& t) { t.RemoveObject2(40); }, "1 2"},
       {"place over an occupied depth", [](Tags& t) { t.PlaceObject(Place().Depth(1).Char(3)); },
        "3 2"},
-      {"move onto an empty depth places", [](Tags& t) {
-         t.PlaceObject(Place().Depth(3).Char(4).Move(true));
-       }, "1 2 4"},
-      {"move without a character on an empty depth", [](Tags& t) {
-         t.PlaceObject(Place().Depth(3).Move(true).Matrix(Translate(1, 1)));
-       }, "1 2"},
+      {"move onto an empty depth places",
+       [](Tags& t) { t.PlaceObject(Place().Depth(3).Char(4).Move(true)); }, "1 2 4"},
+      {"move without a character on an empty depth",
+       [](Tags& t) { t.PlaceObject(Place().Depth(3).Move(true).Matrix(Translate(1, 1))); }, "1 2"},
       {"undefined character", [](Tags& t) { t.PlaceObject(Place().Depth(3).Char(99)); }, "1 2"},
-      {"move to an undefined character keeps the old one", [](Tags& t) {
-         t.PlaceObject(Place().Depth(1).Char(99).Move(true));
-       }, "1 2"},
+      {"move to an undefined character keeps the old one",
+       [](Tags& t) { t.PlaceObject(Place().Depth(1).Char(99).Move(true)); }, "1 2"},
   };
   for (const Case& c : cases) {
     Tags t = WithShapes();
@@ -187,7 +185,11 @@ TEST(Timeline, SpriteTransformsComposeDownTheTree) {
   Tags s;
   s.PlaceObject(Place().Depth(1).Char(1).Matrix(Translate(10, 30))).ShowFrame();
   t.Sprite(10, std::move(s));
-  t.PlaceObject(Place().Depth(1).Char(10).Matrix(ScaleTranslate(2.0f, 0.5f, 1000, 2000)).Cx(CXForm(128, 256, 256, 256)))
+  t.PlaceObject(Place()
+                    .Depth(1)
+                    .Char(10)
+                    .Matrix(ScaleTranslate(2.0f, 0.5f, 1000, 2000))
+                    .Cx(CXForm(128, 256, 256, 256)))
       .ShowFrame();
   Player p(MakeMovie(std::move(t)));
   p.Advance();
