@@ -77,7 +77,7 @@ Bytes Moon(uint16_t id) {
                                   swf::kFillFocalRadialGradient, RadialGradientMatrix(kMoonX, kMoonY, r, r, -0.75 * kPi),
                                   {Stop(0, 0xfffef6), Stop(120, 0xf6ecca), Stop(215, 0xdccb9c), Stop(255, 0xbba97e)},
                                   0, 0, 0.6f));
-  const int crater = AddFill(s, MakeSolidFillStyle(Rgb(0xcdbd92, 200)));
+  const int crater = AddFill(s, MakeSolidFillStyle(Rgb(0xddcfa4)));
   Pen pen(s);
   pen.Ellipse(kMoonX, kMoonY, r, r, -1, disk);
   // Craters cut from the disk: the disk on their outside, the crater inside.
@@ -94,8 +94,8 @@ Bytes AuroraRibbon(uint16_t id, int which) {
   swf::LineStyle line = Stroke(width[which], Rgb(0), swf::kCapNone, swf::kJoinRound);
   line.HasFillFlag = 1;
   line.FillType = Linear(x0, 0, x1, 0,
-                         {Stop(0, 0x3cffa0, 0), Stop(60, 0x3cffa0, 120), Stop(130, 0x2ee6c4, 96),
-                          Stop(200, 0x7a5cff, 64), Stop(255, 0xb050ff, 0)},
+                         {Stop(0, 0x3cffa0, 0), Stop(60, 0x3cffa0, 84), Stop(130, 0x2ee6c4, 64),
+                          Stop(200, 0x7a5cff, 44), Stop(255, 0xb050ff, 0)},
                          0, 1);
   const int style = AddLine(s, line);
   Pen pen(s);
@@ -115,7 +115,7 @@ Bytes FireworkSparks(uint16_t id) {
   swf::MorphFillStyle fill;
   fill.FillStyleType = swf::kFillRadialGradient;
   fill.StartGradientMatrix = RadialGradientMatrix(0, 0, 8, 8);
-  fill.EndGradientMatrix = RadialGradientMatrix(0, 14, 92, 92);
+  fill.EndGradientMatrix = RadialGradientMatrix(0, 16, 118, 118);
   fill.GradientRecords = {{0, Rgb(0xffffff), 0, Rgb(0xfff0c0, 0)},
                           {255, Rgb(0xffe0a0), 255, Rgb(0xff5030, 0)}};
   m.MorphFillStyles = {fill};
@@ -133,7 +133,7 @@ Bytes FireworkSparks(uint16_t id) {
       return std::vector<std::pair<double, double>>{at(inner, 0), at(mid, half), at(outer, 0), at(mid, -half)};
     };
     const auto p = diamond(1, 4, 8, 0.9, 0);
-    const auto q = diamond(40 + 8 * (i % 3), 66, 84 + 6 * (i % 2), 2.4, 24);
+    const auto q = diamond(50 + 10 * (i % 3), 84, 108 + 8 * (i % 2), 3.0, 30);
     start.Move(p[0].first, p[0].second, -1, 1);
     end.Move(q[0].first, q[0].second);
     for (int k = 1; k <= 4; ++k) {

@@ -162,7 +162,7 @@ void DefineCharacters(TagListWriter& root) {
   root.Tag(32, Windows(kWindows));
   root.Tag(83, RadioMast(kRadioMast));
   root.Tag(32, Beacon(kBeacon));
-  root.Tag(32, BitmapCard(kCat, kCatBitmap, cat.width, cat.height, 2.25, false));
+  root.Tag(32, BitmapCard(kCat, kCatBitmap, cat.width, cat.height, 2.5, false));
   root.Tag(32, Beam(kBeam));
   root.Tag(83, Lighthouse(kLighthouse));
   root.Tag(32, LampGlow(kLampGlow));
@@ -228,7 +228,7 @@ void AnimateFrame(TagListWriter& root, int f) {
   {
     // A burst every kBurstFrames frames, each in its own place and colour.
     const int burst = f / kBurstFrames, k = f % kBurstFrames;
-    const double centres[][2] = {{176, 118}, {300, 176}, {92, 196}};
+    const double centres[][2] = {{262, 104}, {70, 150}, {380, 190}};
     const stCXForm colours[] = {MakeCXForm(256, 150, 210, 256, 10, 0, 20), MakeCXForm(150, 256, 210, 256, 0, 20, 10),
                                 MakeCXForm(256, 230, 140, 256, 20, 10, 0)};
     const double u = static_cast<double>(k) / (kBurstFrames - 1);
@@ -262,7 +262,7 @@ void AnimateFrame(TagListWriter& root, int f) {
                                  Affine(1 + 0.22 * std::sin(4 * a), 0, 0.06 * std::sin(2 * a), 1, kMoonX, kHorizon))));
   root.Tag(26, Place(PlaceOrMove(first, dTownReflection, kTownReflection,
                                  Affine(1, 0, 0, 1 + 0.15 * std::sin(6 * a), 0, -0.15 * std::sin(6 * a) * kHorizon))));
-  const stMatrix near = Transform(470 + 24 * std::sin(a + 0.7), 532, 1, 1);
+  const stMatrix near = Transform(470 + 24 * std::sin(a + 0.7), 536, 1.3, 1.3);
   if (first) {
     root.Tag(26, Place(WithCX(PlaceNew(dNearBoat, kBoatSprite, near), MakeCXForm(256, 236, 220, 256, 12, 4, 0))));
   } else {
