@@ -94,7 +94,8 @@ MovieWriter AnimatedFullMovie() {
   std::vector<uint32_t> pixels(8 * 8);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i % 3 == 0) ? 0x80402080u : 0xFFFFFFFFu;
   m.Tags.Tag(36, WriteDefineBitsLossless(36, 1, 8, 8, pixels, swf::kLossless24Bit));
-  const std::vector<swf::GradRecord> stops = {{0, MakeRGBA(255, 200, 0)}, {255, MakeRGBA(0, 80, 255, 128)}};
+  const std::vector<swf::GradRecord> stops = {{0, MakeRGBA(255, 200, 0)},
+                                              {255, MakeRGBA(0, 80, 255, 128)}};
   swf::ShapeWithStyle strokes;
   const int caps[] = {swf::kCapRound, swf::kCapNone, swf::kCapSquare};
   const int joins[] = {swf::kJoinRound, swf::kJoinBevel, swf::kJoinMiter};
@@ -106,11 +107,13 @@ MovieWriter AnimatedFullMovie() {
     line.NoClose = i == 1;
     if (i == 2) {
       line.HasFillFlag = 1;
-      line.FillType = MakeGradientFillStyle(swf::kFillLinearGradient, MakeScaleTranslate(0.03f, 0.03f, 0, 0), stops, 2, 1);
+      line.FillType = MakeGradientFillStyle(swf::kFillLinearGradient,
+                                            MakeScaleTranslate(0.03f, 0.03f, 0, 0), stops, 2, 1);
     }
     strokes.LineStyles.push_back(line);
   }
-  strokes.FillStyles.push_back(MakeBitmapFillStyle(1, MakeMatrix(10, 10, 8, -8, 0, 0), swf::kFillNonSmoothedRepeatingBitmap));
+  strokes.FillStyles.push_back(MakeBitmapFillStyle(1, MakeMatrix(10, 10, 8, -8, 0, 0),
+                                                   swf::kFillNonSmoothedRepeatingBitmap));
   strokes.NumFillBits = 1;
   strokes.NumLineBits = 2;
   for (int i = 0; i < 3; ++i) {
@@ -121,21 +124,28 @@ MovieWriter AnimatedFullMovie() {
   }
   AppendEnd(strokes);
   m.Tags.Tag(83, WriteDefineShapeN(MakeDefineShape(83, 2, MakeRect(0, 1280, 0, 960), strokes)));
-  const swf::FillStyle focal = MakeGradientFillStyle(swf::kFillFocalRadialGradient, MakeScaleTranslate(0.02f, 0.02f, 200, 200), stops, 1, 0, -0.6f);
-  m.Tags.Tag(32, WriteDefineShapeN(MakeDefineShape(32, 3, MakeRect(0, 400, 0, 400), MakeCircleShape(200, 200, 200, &focal, nullptr))));
+  const swf::FillStyle focal =
+      MakeGradientFillStyle(swf::kFillFocalRadialGradient,
+                            MakeScaleTranslate(0.02f, 0.02f, 200, 200), stops, 1, 0, -0.6f);
+  m.Tags.Tag(32,
+             WriteDefineShapeN(MakeDefineShape(32, 3, MakeRect(0, 400, 0, 400),
+                                               MakeCircleShape(200, 200, 200, &focal, nullptr))));
   TagListWriter sprite;
   for (int f = 0; f < 4; ++f) {
-    sprite.Tag(70, WritePlaceObject3(Place3(1, f == 0 ? 3 : 0, MakeTranslate(100 * f, 50 * f)))).ShowFrame();
+    sprite.Tag(70, WritePlaceObject3(Place3(1, f == 0 ? 3 : 0, MakeTranslate(100 * f, 50 * f))))
+        .ShowFrame();
   }
   m.Tags.Sprite(4, sprite.End());
   swf::DefineMorphShape morph(84);
   morph.CharacterId = 5;
-  morph.StartBounds = morph.EndBounds = morph.StartEdgeBounds = morph.EndEdgeBounds = MakeRect(0, 800, 0, 800);
+  morph.StartBounds = morph.EndBounds = morph.StartEdgeBounds = morph.EndEdgeBounds =
+      MakeRect(0, 800, 0, 800);
   swf::MorphFillStyle fill;
   fill.FillStyleType = swf::kFillRadialGradient;
   fill.StartGradientMatrix = MakeScaleTranslate(0.01f, 0.01f, 200, 200);
   fill.EndGradientMatrix = MakeScaleTranslate(0.04f, 0.04f, 400, 400);
-  fill.GradientRecords = {{0, MakeRGBA(255, 255, 255), 0, MakeRGBA(255, 0, 0, 0)}, {255, MakeRGBA(0, 0, 255), 200, MakeRGBA(0, 255, 0)}};
+  fill.GradientRecords = {{0, MakeRGBA(255, 255, 255), 0, MakeRGBA(255, 0, 0, 0)},
+                          {255, MakeRGBA(0, 0, 255), 200, MakeRGBA(0, 255, 0)}};
   morph.MorphFillStyles = {fill};
   swf::MorphLineStyle edge;
   edge.StartWidth = 0;

@@ -25,8 +25,10 @@ void FuzzRender(const uint8_t* data, size_t size) {
   stage::Player player(std::make_shared<const stage::Movie>(std::move(header)));
   for (int frame = 1; frame <= kFuzzRenderFrames; ++frame) {
     player.Advance();
-    const vec::Surface picture = stage::RenderShowAll(player.Draw(), kFuzzFrameWidth, kFuzzFrameHeight);
-    if (picture.Width() != kFuzzFrameWidth || picture.Height() != kFuzzFrameHeight) Fail("wrong size", frame);
+    const vec::Surface picture =
+        stage::RenderShowAll(player.Draw(), kFuzzFrameWidth, kFuzzFrameHeight);
+    if (picture.Width() != kFuzzFrameWidth || picture.Height() != kFuzzFrameHeight)
+      Fail("wrong size", frame);
     // The background shows through wherever nothing covers: every pixel is opaque.
     for (const uint32_t p : picture.Pixels()) {
       if ((p >> 24) != 0xFF) Fail("a pixel not opaque", frame);

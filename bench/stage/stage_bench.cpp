@@ -33,7 +33,9 @@ constexpr int kHeight = 1080;
 constexpr int kMidFrame = 50;
 constexpr double kTargetMs = 4.0;
 
-std::string FrameName(vec::KernelSet set) { return std::string("frame/") + vec::KernelSetName(set); }
+std::string FrameName(vec::KernelSet set) {
+  return std::string("frame/") + vec::KernelSetName(set);
+}
 
 struct Showcase {
   std::shared_ptr<const stage::Movie> movie;
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
 
-  SummaryTable table("stage", "the full player's frame time at 1920 x 1080, one core (best repetition)");
+  SummaryTable table("stage",
+                     "the full player's frame time at 1920 x 1080, one core (best repetition)");
   Showcase s;
   s.movie = stage::LoadMovie(path.c_str());
   if (!s.movie || s.movie->FrameCount() < kMidFrame) {
@@ -94,7 +97,8 @@ int main(int argc, char** argv) {
     Draw(s, s.frames[kMidFrame - 1], surface);
     if (reference.empty()) reference = surface.Pixels();
     if (surface.Pixels() != reference) {
-      table.Note(std::string("NOTE: the ") + vec::KernelSetName(set) + " frame differs from the portable one");
+      table.Note(std::string("NOTE: the ") + vec::KernelSetName(set) +
+                 " frame differs from the portable one");
     }
     sets.push_back(set);
   }
@@ -129,21 +133,27 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const auto ms = [&](const std::string& name, int per = 1) { return reporter.Seconds(name) * 1e3 / per; };
+  const auto ms = [&](const std::string& name, int per = 1) {
+    return reporter.Seconds(name) * 1e3 / per;
+  };
   const double portable = ms(FrameName(vec::KernelSet::Portable));
   for (vec::KernelSet set : sets) {
     const double v = ms(FrameName(set));
-    auto& row = table.Add(std::string("frame ") + std::to_string(kMidFrame) + ", " + vec::KernelSetName(set),
-                          SummaryTable::Value(v, "ms", 2));
+    auto& row = table.Add(
+        std::string("frame ") + std::to_string(kMidFrame) + ", " + vec::KernelSetName(set),
+        SummaryTable::Value(v, "ms", 2));
     if (set != vec::KernelSet::Portable && v > 0 && portable > 0) {
       row.Against("portable " + SummaryTable::Value(portable, "ms", 2), portable / v);
     }
     if (set == best) row.Target(SummaryTable::AtMost(kTargetMs, "ms"), v > 0 && v < kTargetMs);
   }
   const double all = ms("all frames", frames);
-  table.Add(std::string("all frames, each, ") + vec::KernelSetName(best), SummaryTable::Value(all, "ms", 2))
+  table
+      .Add(std::string("all frames, each, ") + vec::KernelSetName(best),
+           SummaryTable::Value(all, "ms", 2))
       .Target(SummaryTable::AtMost(kTargetMs, "ms"), all > 0 && all < kTargetMs);
-  table.Add("step (Advance and Draw), each", SummaryTable::Value(ms("step", frames) * 1e3, "us", 1));
+  table.Add("step (Advance and Draw), each",
+            SummaryTable::Value(ms("step", frames) * 1e3, "us", 1));
   table.Print();
   benchmark::Shutdown();
   return 0;

@@ -1,3 +1,5 @@
+#include "tools/make_showcase/showcase.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "swf/bitmap_records.h"
 #include "swf/container.h"
 #include "swf/shape_records.h"
-#include "tools/make_showcase/showcase.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(Showcase, ReadsWholeInFullModeWithTheTagsItShowsOff) {
   stSWFHeader header;
   stLoadReport report;
   ASSERT_EQ(ReadSWFFile(kShowcasePath.c_str(), header, &report, nullptr, ReadMode::Full), 0);
-  EXPECT_FALSE(report.Damaged) << "tag " << report.TagIndex << " (code " << report.TagCode << "): " << report.What;
+  EXPECT_FALSE(report.Damaged) << "tag " << report.TagIndex << " (code " << report.TagCode
+                               << "): " << report.What;
   EXPECT_FALSE(report.LimitReached) << report.Limit;
   EXPECT_EQ(header.FrameCount, showcase::kFrames);
   EXPECT_EQ(header.FrameRate, showcase::kFrameRate << 8);
@@ -52,7 +54,8 @@ TEST(Showcase, ReadsWholeInFullModeWithTheTagsItShowsOff) {
     if (const auto* shape = dynamic_cast<const swf::DefineShape*>(node->Record)) {
       for (const swf::FillStyle& f : shape->Shapes.FillStyles) {
         fillTypes.insert(f.FillStyleType);
-        if (f.FillStyleType >= swf::kFillLinearGradient && f.FillStyleType <= swf::kFillFocalRadialGradient) {
+        if (f.FillStyleType >= swf::kFillLinearGradient &&
+            f.FillStyleType <= swf::kFillFocalRadialGradient) {
           spreads[f.Gradient.SpreadMode % 3] = true;
           linearRGB |= f.Gradient.InterpolationMode == 1;
         }
@@ -67,13 +70,16 @@ TEST(Showcase, ReadsWholeInFullModeWithTheTagsItShowsOff) {
       ASSERT_NE(bitmap->Pixels, nullptr);
       if (bitmap->TagCode != 36) continue;
       bool translucent = false;
-      for (int i = 0; i < bitmap->Width * bitmap->Height; ++i) translucent |= (bitmap->Pixels[i] & 0xFF) != 0xFF;
+      for (int i = 0; i < bitmap->Width * bitmap->Height; ++i)
+        translucent |= (bitmap->Pixels[i] & 0xFF) != 0xFF;
       lossless2WithAlpha += translucent;
     }
   }
-  for (int code : {9, 32, 36, 39, 83, 84, 26, 28}) EXPECT_TRUE(codes.count(code)) << "no tag of code " << code;
-  for (int type : {swf::kFillSolid, swf::kFillLinearGradient, swf::kFillRadialGradient,
-                   swf::kFillFocalRadialGradient, swf::kFillClippedBitmap, swf::kFillNonSmoothedClippedBitmap})
+  for (int code : {9, 32, 36, 39, 83, 84, 26, 28})
+    EXPECT_TRUE(codes.count(code)) << "no tag of code " << code;
+  for (int type :
+       {swf::kFillSolid, swf::kFillLinearGradient, swf::kFillRadialGradient,
+        swf::kFillFocalRadialGradient, swf::kFillClippedBitmap, swf::kFillNonSmoothedClippedBitmap})
     EXPECT_TRUE(fillTypes.count(type)) << "no fill of type " << type;
   EXPECT_EQ(caps, (std::set<int>{swf::kCapRound, swf::kCapNone, swf::kCapSquare}));
   EXPECT_EQ(joins, (std::set<int>{swf::kJoinRound, swf::kJoinBevel, swf::kJoinMiter}));

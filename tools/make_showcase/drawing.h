@@ -74,7 +74,7 @@ Bytes ShapeTag3(uint16_t id, swf::ShapeWithStyle shape, const stRect& bounds);
 struct Random {
   uint32_t state;
   explicit Random(uint32_t seed) : state(seed) {}
-  double Next();                                         // 0 <= r < 1
+  double Next();  // 0 <= r < 1
   double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
 };
 

@@ -37,7 +37,7 @@ Rgba BalloonAt(double x, double y) {
   }
   const double dx = x - cx;
   if (half > 0 && std::fabs(dx) <= half) {
-    const double u = dx / half;                           // -1..1 across
+    const double u = dx / half;  // -1..1 across
     const double gore = std::asin(std::clamp(u, -1.0, 1.0)) / (3.14159265358979 / 10.0);
     const bool red = static_cast<int>(std::floor(gore + 5)) % 2 == 0;
     Rgba c = red ? Rgba{0.86, 0.20, 0.22, 1} : Rgba{0.98, 0.78, 0.30, 1};
@@ -85,7 +85,8 @@ Picture DrawBalloon() {
         }
       }
       Rgba c;
-      if (sum.a > 0) c = {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (kSamples * kSamples)};
+      if (sum.a > 0)
+        c = {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (kSamples * kSamples)};
       p.pixels[static_cast<std::size_t>(y) * p.width + x] = Premultiplied(c);
     }
   }
@@ -96,32 +97,28 @@ Picture DrawCat() {
   // A cat sitting with its back to the moon, looking round: '#' fur in
   // shadow, 'o' fur where the moon catches it, 'e' eyes, '.' clear.
   static const char* const kRows[kCatSize] = {
-      "................",
-      "...o.....o......",
-      "..o#o...o#o.....",
-      "..o#######o.....",
-      "..#########.....",
-      "..##e###e##.....",
-      "..#########.....",
-      "...#######......",
-      "....#####.......",
-      "...#######......",
-      "..#########..o..",
-      "..#########...#.",
-      "..##########..#.",
-      "..##########.#o.",
-      "...##########...",
-      "...##.##.###....",
+      "................", "...o.....o......", "..o#o...o#o.....", "..o#######o.....",
+      "..#########.....", "..##e###e##.....", "..#########.....", "...#######......",
+      "....#####.......", "...#######......", "..#########..o..", "..#########...#.",
+      "..##########..#.", "..##########.#o.", "...##########...", "...##.##.###....",
   };
   Picture p{kCatSize, kCatSize, {}};
   p.pixels.reserve(static_cast<std::size_t>(kCatSize) * kCatSize);
   for (const char* row : kRows) {
     for (int x = 0; x < kCatSize; ++x) {
       switch (row[x]) {
-        case '#': p.pixels.push_back(Premultiplied({0.05, 0.04, 0.10, 1})); break;
-        case 'o': p.pixels.push_back(Premultiplied({0.30, 0.28, 0.45, 1})); break;
-        case 'e': p.pixels.push_back(Premultiplied({0.85, 0.95, 0.35, 1})); break;
-        default: p.pixels.push_back(0); break;
+        case '#':
+          p.pixels.push_back(Premultiplied({0.05, 0.04, 0.10, 1}));
+          break;
+        case 'o':
+          p.pixels.push_back(Premultiplied({0.30, 0.28, 0.45, 1}));
+          break;
+        case 'e':
+          p.pixels.push_back(Premultiplied({0.85, 0.95, 0.35, 1}));
+          break;
+        default:
+          p.pixels.push_back(0);
+          break;
       }
     }
   }

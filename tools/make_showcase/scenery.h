@@ -39,7 +39,8 @@ double CatRoofY();
 double RoofSlope();
 // A rectangle filled with a whole bitmap of width x height texels, `scale`
 // pixels a texel, its origin at the bottom centre; smoothed or not.
-Bytes BitmapCard(uint16_t id, uint16_t bitmapId, int width, int height, double scale, bool smoothed);
+Bytes BitmapCard(uint16_t id, uint16_t bitmapId, int width, int height, double scale,
+                 bool smoothed);
 // The lighthouse: stripes from a repeating gradient, a mitred roof.
 Bytes Lighthouse(uint16_t id);
 Bytes LampGlow(uint16_t id);

@@ -2,6 +2,7 @@
 // mast, the lighthouse, the water and what the water reflects, the boat.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 #include "tools/make_showcase/scenery.h"
@@ -17,9 +18,9 @@ constexpr double kGround = 440;  // below the horizon: the water covers the seam
 struct Block {
   double right, height;
 };
-constexpr Block kBlocks[] = {{44, 120}, {82, 170}, {132, 95}, {166, 210}, {214, 140},
-                             {278, 110}, {318, 70}, {352, 48}};
-constexpr int kRoofBlock = 5;       // the one with a pitched roof
+constexpr Block kBlocks[] = {{44, 120},  {82, 170},  {132, 95}, {166, 210},
+                             {214, 140}, {278, 110}, {318, 70}, {352, 48}};
+constexpr int kRoofBlock = 5;  // the one with a pitched roof
 constexpr double kRoofRise = 30;
 constexpr int kMastBlock = 3;
 
@@ -28,31 +29,34 @@ double BlockTop(int i) { return kHorizon + 6 - kBlocks[i].height; }
 
 }  // namespace
 
-Bytes FarHills(uint16_t id) {
+// Land from x0 to the stage's right edge: up from the ground to y = ridge(x),
+// along it in `steps` curves, and down again.
+Bytes Ridge(uint16_t id, const swf::FillStyle& style, double x0,
+            const std::function<double(double)>& ridge, int steps) {
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Linear(0, 330, 0, kHorizon, {Stop(0, 0x3a2c62), Stop(255, 0x1e1840)}));
+  const int fill = AddFill(s, style);
   Pen pen(s);
-  auto ridge = [](double x) {
-    return 378 + 16 * std::sin(x * 0.011 + 1.0) + 10 * std::sin(x * 0.031 + 0.4) - 26 * std::exp(-std::pow((x - 470) / 70, 2));
-  };
-  pen.Move(0, kGround, -1, fill).Line(0, ridge(0));
-  CurveAlong(pen, ridge, 0, kStageWidth, 20);
-  pen.Line(kStageWidth, kGround).Line(0, kGround);
+  pen.Move(x0, kGround, -1, fill).Line(x0, ridge(x0));
+  CurveAlong(pen, ridge, x0, kStageWidth, steps);
+  pen.Line(kStageWidth, kGround).Line(x0, kGround);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
 }
 
+Bytes FarHills(uint16_t id) {
+  auto ridge = [](double x) {
+    return 378 + 16 * std::sin(x * 0.011 + 1.0) + 10 * std::sin(x * 0.031 + 0.4) -
+           26 * std::exp(-std::pow((x - 470) / 70, 2));
+  };
+  return Ridge(id, Linear(0, 330, 0, kHorizon, {Stop(0, 0x3a2c62), Stop(255, 0x1e1840)}), 0, ridge,
+               20);
+}
+
 Bytes Headland(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill = AddFill(s, MakeSolidFillStyle(Rgb(0x141129)));
-  Pen pen(s);
   auto ridge = [](double x) {
     const double t = std::clamp((x - 540) / 160, 0.0, 1.0);
     return kHorizon + 4 - 126 * t * t * (3 - 2 * t) + 3 * std::sin(x * 0.09);
   };
-  pen.Move(520, kGround, -1, fill).Line(520, ridge(520));
-  CurveAlong(pen, ridge, 520, kStageWidth, 14);
-  pen.Line(kStageWidth, kGround).Line(520, kGround);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return Ridge(id, MakeSolidFillStyle(Rgb(0x141129)), 520, ridge, 14);
 }
 
 Bytes Town(uint16_t id) {
@@ -84,7 +88,10 @@ Bytes Windows(uint16_t id) {
       for (double x = left; x + 4 <= right; x += 9) {
         if (rnd.Next() > 0.34) continue;
         const double r = rnd.Next();
-        pen.Polygon({x, y, x + 4, y, x + 4, y + 6, x, y + 6}, -1, fills[r < 0.6 ? 0 : r < 0.88 ? 1 : 2]);
+        pen.Polygon({x, y, x + 4, y, x + 4, y + 6, x, y + 6}, -1,
+                    fills[r < 0.6    ? 0
+                          : r < 0.88 ? 1
+                                     : 2]);
       }
     }
   }
@@ -101,7 +108,10 @@ Bytes RadioMast(uint16_t id) {
   const int aerial = AddLine(s, Stroke(2.5, Rgb(0x4a4270), swf::kCapSquare, swf::kJoinMiter));
   Pen pen(s);
   auto half = [&](double y) { return 8 - 5 * (bottom - y) / (bottom - top); };
-  pen.Move(cx - half(bottom), bottom, 0, 0, lattice).Line(cx - half(top), top).Line(cx + half(top), top).Line(cx + half(bottom), bottom);
+  pen.Move(cx - half(bottom), bottom, 0, 0, lattice)
+      .Line(cx - half(top), top)
+      .Line(cx + half(top), top)
+      .Line(cx + half(bottom), bottom);
   pen.Move(cx - half(bottom), bottom);
   int side = 1;
   for (double y = bottom, step = 16; y - step >= top; y -= step, step *= 0.84, side = -side) {
@@ -115,7 +125,9 @@ Bytes Beacon(uint16_t id) {
   const double cx = (BlockLeft(kMastBlock) + kBlocks[kMastBlock].right) / 2;
   const double y = BlockTop(kMastBlock) - 100 - 37;
   swf::ShapeWithStyle s;
-  const int glow = AddFill(s, Radial(cx, y, 16, {Stop(0, 0xff4040, 220), Stop(60, 0xff3030, 120), Stop(255, 0xff2020, 0)}));
+  const int glow = AddFill(
+      s,
+      Radial(cx, y, 16, {Stop(0, 0xff4040, 220), Stop(60, 0xff3030, 120), Stop(255, 0xff2020, 0)}));
   Pen pen(s);
   pen.Ellipse(cx, y, 16, 16, -1, glow);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
@@ -123,13 +135,17 @@ Bytes Beacon(uint16_t id) {
 
 double CatRoofX() { return (BlockLeft(kRoofBlock) + kBlocks[kRoofBlock].right) / 2 + 14; }
 double CatRoofY() { return BlockTop(kRoofBlock) - kRoofRise + 14 * kRoofRise / 32 + 1; }
-double RoofSlope() { return std::atan2(kRoofRise, (kBlocks[kRoofBlock].right - BlockLeft(kRoofBlock)) / 2); }
+double RoofSlope() {
+  return std::atan2(kRoofRise, (kBlocks[kRoofBlock].right - BlockLeft(kRoofBlock)) / 2);
+}
 
-Bytes BitmapCard(uint16_t id, uint16_t bitmapId, int width, int height, double scale, bool smoothed) {
+Bytes BitmapCard(uint16_t id, uint16_t bitmapId, int width, int height, double scale,
+                 bool smoothed) {
   swf::ShapeWithStyle s;
   const double w = width * scale, h = height * scale;
   const int fill = AddFill(s, MakeBitmapFillStyle(bitmapId, BitmapMatrix(-w / 2, -h, scale, 0),
-                                                  smoothed ? swf::kFillClippedBitmap : swf::kFillNonSmoothedClippedBitmap));
+                                                  smoothed ? swf::kFillClippedBitmap
+                                                           : swf::kFillNonSmoothedClippedBitmap));
   Pen pen(s);
   pen.Polygon({-w / 2, -h, w / 2, -h, w / 2, 0, -w / 2, 0}, -1, fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
@@ -141,7 +157,8 @@ Bytes Lighthouse(uint16_t id) {
   // Red and white bands: a hard-stepped gradient repeated up the tower,
   // darker on the side away from the moon.
   auto bands = [&](uint32_t red, uint32_t white) {
-    return Linear(0, top, 0, top + 22, {Stop(0, red), Stop(127, red), Stop(128, white), Stop(255, white)}, 2);
+    return Linear(0, top, 0, top + 22,
+                  {Stop(0, red), Stop(127, red), Stop(128, white), Stop(255, white)}, 2);
   };
   const int lit = AddFill(s, bands(0xc8283a, 0xefe8dc));
   const int shade = AddFill(s, bands(0x7a1826, 0x9a94a0));
@@ -161,7 +178,9 @@ Bytes Lighthouse(uint16_t id) {
 
 Bytes LampGlow(uint16_t id) {
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Radial(kLampX, kLampY, 64, {Stop(0, 0xfff2c0, 170), Stop(90, 0xffe6a0, 60), Stop(255, 0xffe0a0, 0)}));
+  const int fill =
+      AddFill(s, Radial(kLampX, kLampY, 64,
+                        {Stop(0, 0xfff2c0, 170), Stop(90, 0xffe6a0, 60), Stop(255, 0xffe0a0, 0)}));
   Pen pen(s);
   pen.Ellipse(kLampX, kLampY, 64, 64, -1, fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
@@ -169,7 +188,8 @@ Bytes LampGlow(uint16_t id) {
 
 Bytes Beam(uint16_t id) {
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Linear(0, 0, -520, 0, {Stop(0, 0xfff6d0, 120), Stop(255, 0xfff6d0, 0)}));
+  const int fill =
+      AddFill(s, Linear(0, 0, -520, 0, {Stop(0, 0xfff6d0, 120), Stop(255, 0xfff6d0, 0)}));
   Pen pen(s);
   pen.Polygon({0, -4, 0, 4, -520, 52, -520, -52}, -1, fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
@@ -177,9 +197,11 @@ Bytes Beam(uint16_t id) {
 
 Bytes Water(uint16_t id) {
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Linear(0, kHorizon, 0, kStageHeight, {Stop(0, 0x4a3068), Stop(30, 0x1e2050), Stop(255, 0x04081a)}));
+  const int fill = AddFill(s, Linear(0, kHorizon, 0, kStageHeight,
+                                     {Stop(0, 0x4a3068), Stop(30, 0x1e2050), Stop(255, 0x04081a)}));
   Pen pen(s);
-  pen.Polygon({0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight}, -1, fill);
+  pen.Polygon({0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight}, -1,
+              fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
 }
 
@@ -187,9 +209,12 @@ Bytes Ripples(uint16_t id) {
   // Drawn from above the horizon so it may slide down one period; the
   // water's clip layer trims it.
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Linear(0, kHorizon, 0, kHorizon + 9, {Stop(0, 0xb4c4ff, 0), Stop(255, 0xb4c4ff, 30)}, 1));
+  const int fill = AddFill(
+      s, Linear(0, kHorizon, 0, kHorizon + 9, {Stop(0, 0xb4c4ff, 0), Stop(255, 0xb4c4ff, 30)}, 1));
   Pen pen(s);
-  pen.Polygon({0, kHorizon - 20, kStageWidth, kHorizon - 20, kStageWidth, kStageHeight, 0, kStageHeight}, -1, fill);
+  pen.Polygon(
+      {0, kHorizon - 20, kStageWidth, kHorizon - 20, kStageWidth, kStageHeight, 0, kStageHeight},
+      -1, fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
 }
 
@@ -197,15 +222,18 @@ Bytes WaterMask(uint16_t id) {
   swf::ShapeWithStyle s;
   const int fill = AddFill(s, MakeSolidFillStyle(Rgb(0xffffff)));
   Pen pen(s);
-  pen.Polygon({0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight}, -1, fill);
+  pen.Polygon({0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight}, -1,
+              fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
 }
 
 Bytes MoonPath(uint16_t id) {
   // Centred on the horizon: the clip layer keeps only its lower half.
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, MakeGradientFillStyle(swf::kFillRadialGradient, RadialGradientMatrix(kMoonX, kHorizon, 60, 190),
-                                                    {Stop(0, 0xffeebb, 110), Stop(120, 0xffe4b0, 40), Stop(255, 0xffe0b0, 0)}));
+  const int fill =
+      AddFill(s, MakeGradientFillStyle(
+                     swf::kFillRadialGradient, RadialGradientMatrix(kMoonX, kHorizon, 60, 190),
+                     {Stop(0, 0xffeebb, 110), Stop(120, 0xffe4b0, 40), Stop(255, 0xffe0b0, 0)}));
   Pen pen(s);
   pen.Ellipse(kMoonX, kHorizon, 60, 190, -1, fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
@@ -222,7 +250,8 @@ Bytes Shimmer(uint16_t id) {
     const double t = k / 15.0;
     const double y = 4 + 160 * std::pow(t, 1.3);
     const double half = 5 + 34 * t * rnd.Range(0.5, 1.0);
-    pen.Ellipse(rnd.Range(-10, 10) * (0.3 + t), y, half, 1.0 + 1.2 * t, -1, k % 3 == 2 ? faint : fill);
+    pen.Ellipse(rnd.Range(-10, 10) * (0.3 + t), y, half, 1.0 + 1.2 * t, -1,
+                k % 3 == 2 ? faint : fill);
   }
   return ShapeTag3(id, std::move(s), pen.Bounds(0));
 }
@@ -258,7 +287,8 @@ Bytes Boat(uint16_t id) {
 
 Bytes LanternGlow(uint16_t id) {
   swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Radial(-30, -7, 20, {Stop(0, 0xffd070, 190), Stop(255, 0xffb040, 0)}));
+  const int fill =
+      AddFill(s, Radial(-30, -7, 20, {Stop(0, 0xffd070, 190), Stop(255, 0xffb040, 0)}));
   Pen pen(s);
   pen.Ellipse(-30, -7, 20, 20, -1, fill);
   return ShapeTag3(id, std::move(s), pen.Bounds(0));

@@ -12,8 +12,8 @@ swf::LineStyle Stroke(double width, swf::RGBA color, int cap, int join, double m
 
 swf::FillStyle Linear(double x0, double y0, double x1, double y1,
                       const std::vector<swf::GradRecord>& stops, int spread, int interpolation) {
-  return MakeGradientFillStyle(swf::kFillLinearGradient, LinearGradientMatrix(x0, y0, x1, y1), stops,
-                               spread, interpolation);
+  return MakeGradientFillStyle(swf::kFillLinearGradient, LinearGradientMatrix(x0, y0, x1, y1),
+                               stops, spread, interpolation);
 }
 
 swf::FillStyle Radial(double cx, double cy, double r, const std::vector<swf::GradRecord>& stops) {

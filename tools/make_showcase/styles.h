@@ -11,7 +11,8 @@ namespace showcase {
 swf::LineStyle Stroke(double width, swf::RGBA color, int cap = swf::kCapRound,
                       int join = swf::kJoinRound, double miterLimit = 3.0);
 swf::FillStyle Linear(double x0, double y0, double x1, double y1,
-                      const std::vector<swf::GradRecord>& stops, int spread = 0, int interpolation = 0);
+                      const std::vector<swf::GradRecord>& stops, int spread = 0,
+                      int interpolation = 0);
 swf::FillStyle Radial(double cx, double cy, double r, const std::vector<swf::GradRecord>& stops);
 
 // A smooth run of quadratic curves along y = f(x) from x0 to x1 in `steps`
