@@ -150,10 +150,6 @@ int RunSwfview(int argc, char** argv) {
     }
   }
 
-  if (movieOpt->count() == 0) {
-    movie = DefaultMovieOrExplain();
-    if (movie.empty()) return 2;
-  }
   Renderer renderer = Renderer::Classic;
   if (!ParseRenderer(rendererText, renderer)) {
     std::cerr << "swfview: --renderer takes classic or full, not '" << rendererText << "'\n";
@@ -173,6 +169,10 @@ int RunSwfview(int argc, char** argv) {
     }
   }
 
+  if (movieOpt->count() == 0) {
+    movie = DefaultMovieOrExplain();
+    if (movie.empty()) return 2;
+  }
   if (trace) SetTraceOutput(stderr);
   if (dump || dumpJson) return RunDump(movie, dumpOptions, ReadModeFor(renderer));
   if (!extractDir.empty()) return Extract(extractDir, movie);

@@ -9,7 +9,7 @@
 // RemoveObject, plain and "ZWS". The render target takes those and an
 // animated one: a clip layer over a sprite that moves, a morph shape stepped
 // over its ratio, strokes of every cap and join, a bitmap fill and blend
-// modes, for a few frames.
+// modes, for a few frames; and the showcase movie uncompressed.
 //
 // Usage: make_seeds OUTPUT_DIR   (makes OUTPUT_DIR/{movie,jpeg,shape,full,render}/)
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "swf/writer.h"
 #include "swf/writer_full.h"
 #include "full_seed_movie.h"
+#include "tools/make_showcase/showcase.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
@@ -266,6 +267,9 @@ int main(int argc, char** argv) {
     ok &= Save(root / "render", "animated.swf", m.Finish());
     ok &= Save(root / "full", "animated.swf", m.Finish(true));
   }
+  // The showcase uncompressed, so that mutations reach its tags (run.sh
+  // adds the compressed file as it is committed).
+  ok &= Save(root / "render", "showcase-fws.swf", showcase::ShowcaseMovie().Finish());
   if (!ok) {
     std::cerr << "make_seeds: cannot write under '" << root.string() << "'\n";
     return 1;

@@ -13,7 +13,7 @@ _swfview() {
     prev="${COMP_WORDS[COMP_CWORD - 2]}"
   fi
   local options="--help --version --dump --dump-json --extract --render --frames --size
-    --renderer --no-vsync --trace"
+    --renderer --tags --no-vsync --trace"
 
   COMPREPLY=()
   case "$prev" in
@@ -29,6 +29,9 @@ _swfview() {
     --renderer)
       mapfile -t COMPREPLY < <(compgen -W "classic full" -- "$cur")
       return 0
+      ;;
+    --tags)
+      return 0  # tag codes: nothing to offer
       ;;
     --size)
       mapfile -t COMPREPLY < <(compgen -W "640x480 800x600 1280x720 1920x1080" -- "$cur")

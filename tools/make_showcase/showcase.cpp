@@ -296,7 +296,7 @@ void AnimateFrame(TagListWriter& root, int f) {
 
 }  // namespace
 
-Bytes MakeShowcase() {
+MovieWriter ShowcaseMovie() {
   MovieWriter movie;
   movie.Version = 10;
   movie.FrameSize = MakeRect(0, Twips(kStageWidth), 0, Twips(kStageHeight));
@@ -310,7 +310,9 @@ Bytes MakeShowcase() {
     root.ShowFrame();
   }
   root.End();
-  return movie.Finish(true);
+  return movie;
 }
+
+Bytes MakeShowcase() { return ShowcaseMovie().Finish(true); }
 
 }  // namespace showcase

@@ -17,6 +17,8 @@ namespace showcase {
 inline constexpr int kFrames = 120;
 inline constexpr int kFrameRate = 30;
 
+// The movie, ready to finish in any compression.
+MovieWriter ShowcaseMovie();
 // The whole file ("CWS"); the same bytes on every run.
 Bytes MakeShowcase();
 
