@@ -168,7 +168,6 @@ Bytes Lighthouse(uint16_t id) {
   Pen pen(s);
   pen.Polygon({x - 11, top, x, top, x, base, x - 18, base}, -1, lit);
   pen.Polygon({x, top, x + 11, top, x + 18, base, x, base}, -1, shade);
-  pen.Polygon({x - 4, base - 14, x + 4, base - 14, x + 4, base, x - 4, base}, -1, iron);
   pen.Polygon({x - 15, top - 6, x + 15, top - 6, x + 15, top, x - 15, top}, -1, iron);
   pen.Polygon({x - 9, kLampY - 9, x + 9, kLampY - 9, x + 9, top - 6, x - 9, top - 6}, -1, lamp);
   // The roof: its apex within the miter limit, its eaves beyond it.
