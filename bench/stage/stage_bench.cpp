@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     }
   }
   const int frames = static_cast<int>(s.frames.size());
-  table.Note("movie: " + path + ", " + std::to_string(frames) + " frames; frame: its frame " +
+  const std::string shown = path == SWFVIEW_SHOWCASE_MOVIE ? "media/showcase.swf" : path;
+  table.Note("movie: " + shown + ", " + std::to_string(frames) + " frames; frame: its frame " +
              std::to_string(kMidFrame) + "; all frames: the average over the loop");
 
   std::vector<vec::KernelSet> sets;
