@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "jpeg/trace.h"
+#include "swf/bitmap_queue.h"
 #include "swf/byte_cursor.h"
 #include "swf/image_formats.h"
 #include "swf/lossless.h"
@@ -34,8 +36,42 @@ const char* ApplyAlphaPlane(BitmapRecord& record, const uint8_t* alpha, long lon
   return complete ? nullptr : "the alpha data is cut short or damaged";
 }
 
+// What a job's decoding gives: DefineBits holds JPEG data alone; the
+// others any image format, JPEG3's and JPEG4's JPEG data an alpha plane.
+const char* DecodeJob(const stPendingBitmap& job) {
+  auto& record = static_cast<BitmapRecord&>(*job.Record);
+  if (record.TagCode == 6) return DecodeJPEGFull(job.Jpeg, job.JpegLength, record);
+  ImageFormat format = ImageFormat::JPEG;
+  const char* damage = DecodeImage(job.Jpeg, job.JpegLength, record, &format);
+  if (job.Alpha == nullptr || format != ImageFormat::JPEG) return damage;
+  const char* alphaDamage = ApplyAlphaPlane(record, job.Alpha, job.AlphaLength);
+  return damage != nullptr ? damage : alphaDamage;
+}
+
+// Decodes the job on the spot, or hands it to the queue with a place for
+// its damage. `readDamage` is what reading the fields met, which comes
+// before anything the decoding meets. A joined stream moves into the
+// deferred item, which keeps it alive.
+const char* DecodeOrDefer(stPendingBitmap job, const BitmapDecoding* d, const char* readDamage,
+                          std::vector<uint8_t>* stream = nullptr) {
+  job.Full = true;
+  if (d != nullptr && d->Queue != nullptr && d->Deferred != nullptr && !TraceEnabled()) {
+    DeferredBitmaps::Item& item = d->Deferred->Add(d->TagIndex, job.Record->TagCode);
+    if (stream != nullptr) {
+      item.Stream = std::move(*stream);
+      job.Jpeg = item.Stream.data();
+    }
+    if (readDamage == nullptr) job.Damage = &item.Damage;
+    d->Queue->Push(job);
+    return readDamage;
+  }
+  const char* decoded = DecodeJob(job);
+  return readDamage != nullptr ? readDamage : decoded;
+}
+
 // JPEG3 and JPEG4 after their own fields: the image and its alpha plane.
-const char* ReadImageAndAlpha(ByteCursor& c, uint32_t alphaDataOffset, BitmapRecord& record) {
+const char* ReadImageAndAlpha(ByteCursor& c, uint32_t alphaDataOffset, BitmapRecord& record,
+                              const BitmapDecoding* decoding) {
   const char* damage = nullptr;
   long long imageLength = alphaDataOffset;
   if (imageLength > c.Left()) {
@@ -46,14 +82,7 @@ const char* ReadImageAndAlpha(ByteCursor& c, uint32_t alphaDataOffset, BitmapRec
   const uint8_t* alpha = c.pos + imageLength;
   const long long alphaLength = c.Left() - imageLength;
   SkipErrorHeader(image, imageLength);
-  ImageFormat format = ImageFormat::JPEG;
-  const char* decoded = DecodeImage(image, imageLength, record, &format);
-  if (damage == nullptr) damage = decoded;
-  if (format == ImageFormat::JPEG) {
-    const char* alphaDamage = ApplyAlphaPlane(record, alpha, alphaLength);
-    if (damage == nullptr) damage = alphaDamage;
-  }
-  return damage;
+  return DecodeOrDefer({&record, image, imageLength, alpha, alphaLength}, decoding, damage);
 }
 
 }  // namespace
@@ -85,19 +114,46 @@ std::vector<uint8_t> JoinJPEGTables(const std::vector<uint8_t>& tablesData, cons
   return out;
 }
 
+void DecodeDeferredBitmap(const stPendingBitmap& job) {
+  const char* damage = DecodeJob(job);
+  if (job.Damage != nullptr) *job.Damage = damage;
+}
+
+DeferredBitmaps::Item& DeferredBitmaps::Add(long long tagIndex, int tagCode) {
+  items_.emplace_back();
+  items_.back().TagIndex = tagIndex;
+  items_.back().TagCode = tagCode;
+  return items_.back();
+}
+
+void DeferredBitmaps::Report(stLoadReport& report) const {
+  for (const Item& item : items_) {
+    if (item.Damage == nullptr) continue;
+    if (!report.Damaged || report.TagIndex > item.TagIndex) {
+      report.Damaged = true;
+      report.TagIndex = item.TagIndex;
+      report.TagCode = item.TagCode;
+      report.What = item.Damage;
+    }
+    return;
+  }
+}
+
 const char* ReadDefineBitsFull(const uint8_t* body, int length, DefineBits& record,
-                               const JPEGTables* tables) {
+                               const JPEGTables* tables, const BitmapDecoding* decoding) {
   ByteCursor c{body, body + length};
   record.CharacterID = c.U16();
   if (!c.ok) return "body ends inside CharacterID";
   dprintf("\tDefineBits : CharacterID: %d\n", record.CharacterID);
   static const std::vector<uint8_t> kNoTables;
-  const std::vector<uint8_t> stream =
+  std::vector<uint8_t> stream =
       JoinJPEGTables(tables != nullptr ? tables->JPEGData : kNoTables, c.pos, c.Left());
-  return DecodeJPEGFull(stream.data(), static_cast<long long>(stream.size()), record);
+  const stPendingBitmap job{&record, stream.data(), static_cast<long long>(stream.size()), nullptr, 0};
+  return DecodeOrDefer(job, decoding, nullptr, &stream);
 }
 
-const char* ReadDefineBitsJPEG2Full(const uint8_t* body, int length, stDefineBitsJPEG2& record) {
+const char* ReadDefineBitsJPEG2Full(const uint8_t* body, int length, stDefineBitsJPEG2& record,
+                                    const BitmapDecoding* decoding) {
   ByteCursor c{body, body + length};
   record.CharacterID = c.U16();
   if (!c.ok) return "body ends inside CharacterID";
@@ -105,20 +161,22 @@ const char* ReadDefineBitsJPEG2Full(const uint8_t* body, int length, stDefineBit
   const uint8_t* image = c.pos;
   long long imageLength = c.Left();
   SkipErrorHeader(image, imageLength);
-  return DecodeImage(image, imageLength, record);
+  return DecodeOrDefer({&record, image, imageLength, nullptr, 0}, decoding, nullptr);
 }
 
-const char* ReadDefineBitsJPEG3Full(const uint8_t* body, int length, stDefineBitsJPEG3& record) {
+const char* ReadDefineBitsJPEG3Full(const uint8_t* body, int length, stDefineBitsJPEG3& record,
+                                    const BitmapDecoding* decoding) {
   ByteCursor c{body, body + length};
   record.CharacterID = c.U16();
   if (!c.ok) return "body ends inside CharacterID";
   record.AlphaDataOffset = c.U32();
   if (!c.ok) return "body ends inside AlphaDataOffset";
   dprintf("\tDefineBitsJPEG3 : CharacterID: %d\n", record.CharacterID);
-  return ReadImageAndAlpha(c, record.AlphaDataOffset, record);
+  return ReadImageAndAlpha(c, record.AlphaDataOffset, record, decoding);
 }
 
-const char* ReadDefineBitsJPEG4Full(const uint8_t* body, int length, DefineBitsJPEG4& record) {
+const char* ReadDefineBitsJPEG4Full(const uint8_t* body, int length, DefineBitsJPEG4& record,
+                                    const BitmapDecoding* decoding) {
   ByteCursor c{body, body + length};
   record.CharacterID = c.U16();
   if (!c.ok) return "body ends inside CharacterID";
@@ -127,7 +185,7 @@ const char* ReadDefineBitsJPEG4Full(const uint8_t* body, int length, DefineBitsJ
   record.DeblockParam = static_cast<float>(c.U16()) / 256.0f;
   if (!c.ok) return "body ends inside DeblockParam";
   dprintf("\tDefineBitsJPEG4 : CharacterID: %d\n", record.CharacterID);
-  return ReadImageAndAlpha(c, record.AlphaDataOffset, record);
+  return ReadImageAndAlpha(c, record.AlphaDataOffset, record, decoding);
 }
 
 }  // namespace swf

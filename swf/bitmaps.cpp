@@ -12,6 +12,7 @@
 #include "jpeg/decoder.h"
 #include "jpeg/trace.h"
 #include "swf/bitmap_queue.h"
+#include "swf/bitmap_readers.h"
 #include "swf/limits.h"
 
 namespace {
@@ -176,7 +177,9 @@ int LoadThreads() {
 }
 
 void DecodeBitmap(const stPendingBitmap& job) {
-  if (job.Record->TagCode == 21) {
+  if (job.Full) {
+    swf::DecodeDeferredBitmap(job);
+  } else if (job.Record->TagCode == 21) {
     DecodeInto(static_cast<stDefineBitsJPEG2&>(*job.Record), job);
   } else {
     DecodeInto(static_cast<stDefineBitsJPEG3&>(*job.Record), job);

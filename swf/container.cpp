@@ -14,6 +14,7 @@
 
 #include "jpeg/trace.h"
 #include "swf/bitmap_queue.h"
+#include "swf/bitmap_readers.h"
 #include "swf/bitmaps.h"
 #include "swf/body_stream.h"
 #include "swf/full_records.h"
@@ -128,8 +129,8 @@ void ReadTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node
   const char* damage = nullptr;
   // Full mode reads the tags it knows into its own records (swf/full_records.h);
   // the others are read as in Classic mode.
-  const bool full =
-      ctx.Mode == ReadMode::Full && ReadFullTagRecord(tagCode, length, body, node, ctx, damage);
+  const bool full = ctx.Mode == ReadMode::Full &&
+                    ReadFullTagRecord(tagCode, length, body, node, ctx, tagIndex, damage);
   switch (full ? -1 : tagCode) {
     case 2: {
       auto* r = new stDefineShape;
@@ -441,16 +442,19 @@ int ReadSWFMemory(const uint8_t* file, size_t size, stSWFHeader& header, stLoadR
   stLoadReport tagReport;
   bool headerRead = false;
   {
+    swf::DeferredBitmaps deferred;  // outlives the queue's jobs
     stBitmapQueue queue(LoadThreads());
     stReadContext ctx;
     ctx.Report = &tagReport;
     ctx.Mode = mode;
     ctx.MovieVersion = header.Version;
-    // Full mode decodes every bitmap into its own record, on this thread.
-    ctx.Queue = mode == ReadMode::Classic ? &queue : nullptr;
+    ctx.Queue = &queue;
+    // Full mode decodes every bitmap into its own record.
     ctx.Target = mode == ReadMode::Classic ? target : nullptr;
+    ctx.Deferred = &deferred;
     headerRead = ReadBody(body, header, ctx);
     queue.Finish();
+    deferred.Report(tagReport);
   }
   if (stream) {
     stream->Reach(static_cast<size_t>(capacity));

@@ -75,6 +75,7 @@ enum class ReadMode { Classic, Full };
 
 namespace swf {
 struct JPEGTables;
+class DeferredBitmaps;
 }
 
 // State that one movie's reading carries through nested tag lists.
@@ -96,6 +97,9 @@ struct stReadContext {
   // counted against kMaxShapeRecords.
   const swf::JPEGTables* Tables = nullptr;
   long long ShapeRecords = 0;
+  // Full mode with a queue: the bitmaps handed to it, whose damage is
+  // reported once it has finished (swf/bitmap_readers.h).
+  swf::DeferredBitmaps* Deferred = nullptr;
 };
 
 // Reads the movie at `path` into `header` (whose Tags must be none).

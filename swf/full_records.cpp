@@ -20,7 +20,8 @@ const char* Attach(stTagNode* node, Record* record, Read read) {
 }  // namespace
 
 bool ReadFullTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
-                       stReadContext& ctx, const char*& damage) {
+                       stReadContext& ctx, long long tagIndex, const char*& damage) {
+  const swf::BitmapDecoding decoding{ctx.Queue, ctx.Deferred, tagIndex};
   switch (AsTagCode(tagCode)) {
     case TagCode::DefineShape:
     case TagCode::DefineShape2:
@@ -61,22 +62,22 @@ bool ReadFullTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* 
       return true;
     case TagCode::DefineBits:
       damage = Attach(node, new swf::DefineBits, [&](swf::DefineBits& r) {
-        return swf::ReadDefineBitsFull(body, length, r, ctx.Tables);
+        return swf::ReadDefineBitsFull(body, length, r, ctx.Tables, &decoding);
       });
       return true;
     case TagCode::DefineBitsJPEG2:
       damage = Attach(node, new stDefineBitsJPEG2, [&](stDefineBitsJPEG2& r) {
-        return swf::ReadDefineBitsJPEG2Full(body, length, r);
+        return swf::ReadDefineBitsJPEG2Full(body, length, r, &decoding);
       });
       return true;
     case TagCode::DefineBitsJPEG3:
       damage = Attach(node, new stDefineBitsJPEG3, [&](stDefineBitsJPEG3& r) {
-        return swf::ReadDefineBitsJPEG3Full(body, length, r);
+        return swf::ReadDefineBitsJPEG3Full(body, length, r, &decoding);
       });
       return true;
     case TagCode::DefineBitsJPEG4:
       damage = Attach(node, new swf::DefineBitsJPEG4, [&](swf::DefineBitsJPEG4& r) {
-        return swf::ReadDefineBitsJPEG4Full(body, length, r);
+        return swf::ReadDefineBitsJPEG4Full(body, length, r, &decoding);
       });
       return true;
     case TagCode::DefineBitsLossless:

@@ -8,7 +8,8 @@
 #include "swf/container.h"
 
 // Builds the record of a tag that Full mode reads its own way, attaches it
-// to node->Record and reads the body; `damage` gets the reader's text.
+// to node->Record and reads the body; `damage` gets the reader's text. The
+// bitmaps go to the context's queue when it has one.
 // False, with nothing done, for the tags that are read as in Classic mode.
 bool ReadFullTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
-                       stReadContext& ctx, const char*& damage);
+                       stReadContext& ctx, long long tagIndex, const char*& damage);

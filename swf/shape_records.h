@@ -113,7 +113,7 @@ struct ShapeRecord {
 // SHAPEWITHSTYLE (and SHAPE, with no style tables, for morph edges).
 struct ShapeWithStyle {
   std::vector<FillStyle> FillStyles;
-  std::vector<swf::LineStyle> LineStyles;
+  std::vector<LineStyle> LineStyles;
   int NumFillBits = 0;
   int NumLineBits = 0;
   std::vector<ShapeRecord> ShapeRecords;  // ends with an EndShape when read whole

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/cli.h"
+#include "app/load_movie.h"
 #include "app/png_file.h"
 #include "swf/bitmaps.h"
 #include "swf/container.h"
@@ -139,6 +140,18 @@ TEST_F(CliTest, DumpOptionsAreCheckedBeforeTheMovieIsRead) {
     EXPECT_EQ(r.code, c.code) << c.args[1] << " " << c.args[2] << "\n" << r.err;
     EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
   }
+}
+
+TEST_F(CliTest, LZMAMoviesLoadForCommandsInFullModeOnly) {
+  MovieWriter m;
+  m.Tags.Tag(43, WriteFrameLabel("zws")).ShowFrame().End();
+  const std::string lzma = Write("lzma.swf", m.Finish(Compression::Lzma));
+  EXPECT_TRUE(ProbeMovieFile(lzma, ReadMode::Full));
+  stSWFHeader movie;
+  stLoadReport report;
+  ASSERT_TRUE(LoadMovieForCommand(lzma, movie, report, ReadMode::Full));
+  ASSERT_NE(movie.Tags, nullptr);
+  EXPECT_STREQ(static_cast<const stFrameLabel*>(movie.Tags->Record)->Name, "zws");
 }
 
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {

@@ -31,14 +31,6 @@ void SplitTables(const Bytes& jpeg, Bytes& tables, Bytes& image) {
   image.insert(image.end(), jpeg.begin() + static_cast<long>(pos), jpeg.end());
 }
 
-std::vector<uint8_t> Rgb(const Pixels& p) {
-  std::vector<uint8_t> rgb;
-  for (uint32_t v : p) {
-    for (int shift : {24, 16, 8}) rgb.push_back(static_cast<uint8_t>(v >> shift));
-  }
-  return rgb;
-}
-
 TEST(DefineBits, DecodesWithTheMovieTablesWhateverPrefixesTheyCarry) {
   const Bytes jpeg = EncodeJPEG(Rgb(TestPicture(24, 16)), 24, 16, 80);
   const Pixels expected = Decoded(jpeg);

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "image_encoders.h"
 #include "swf/bitmap_records.h"
 #include "swf/container.h"
 #include "swf/limits.h"
@@ -14,6 +15,7 @@
 #include "swf/shape.h"
 #include "swf/shape_records.h"
 #include "swf/writer_full.h"
+#include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace {
 
@@ -116,6 +118,65 @@ TEST(FullMode, EachTagGetsItsRecordAndClassicModeIsUntouched) {
     }
     ASSERT_NE(sprite, nullptr);
     check(static_cast<const stDefineSprite*>(sprite->Record)->Tags);
+  }
+}
+
+// Bitmaps decode on the queue's threads; the records and the report are
+// those of decoding each on the spot, whatever the threads.
+TEST(FullMode, BitmapsDecodeTheSameOnAnyNumberOfThreads) {
+  const Pixels picture = TestPicture(48, 32);
+  const Bytes jpeg = EncodeJPEG(Rgb(picture), 48, 32, 85);
+  const Bytes progressive = EncodeLibjpeg(picture, 48, 32, true, false);
+  const Bytes png = EncodePNG(picture, 48, 32);
+  MovieWriter m;
+  m.Tags.Tag(8, WriteJPEGTables({}));
+  for (int i = 0; i < 6; ++i) {
+    m.Tags.Tag(6, WriteDefineBits(static_cast<uint16_t>(10 + i), jpeg));
+    m.Tags.Tag(21, WriteDefineBitsJPEG2(static_cast<uint16_t>(20 + i), i % 2 ? png : progressive));
+    m.Tags.Tag(35, WriteDefineBitsJPEG3(static_cast<uint16_t>(30 + i), jpeg, Bytes(48 * 32, static_cast<uint8_t>(i))));
+  }
+  // Damage that decoding meets (a PNG cut short) after damage that reading
+  // meets (an AlphaDataOffset past the body): the earlier tag is reported.
+  m.Tags.Tag(90, {1, 0, 0xFF, 0xFF, 0, 0, 0, 0});
+  m.Tags.Tag(21, WriteDefineBitsJPEG2(99, Bytes(png.begin(), png.end() - 30), false));
+  m.Tags.End();
+  const Bytes file = m.Finish(true);
+  struct Loaded {
+    std::vector<Pixels> pixels;
+    stLoadReport report;
+  };
+  auto load = [&](int threads, bool damageFirst) {
+    SetLoadThreads(threads);
+    Bytes f = file;
+    if (damageFirst) {
+      // The cut PNG alone: its damage comes from the decoding.
+      MovieWriter only;
+      only.Tags.Tag(21, WriteDefineBitsJPEG2(1, jpeg)).Tag(21, WriteDefineBitsJPEG2(99, Bytes(png.begin(), png.end() - 30), false));
+      only.Tags.Tag(35, WriteDefineBitsJPEG3(2, jpeg, {})).End();
+      f = only.Finish();
+    }
+    Loaded out;
+    stSWFHeader h;
+    EXPECT_EQ(Load(f, h, ReadMode::Full, &out.report), 0);
+    for (const stTagNode* n : Nodes(h.Tags)) {
+      if (const auto* b = dynamic_cast<const BitmapRecord*>(n->Record)) out.pixels.push_back(PixelsOf(*b));
+    }
+    SetLoadThreads(0);
+    return out;
+  };
+  for (bool damageFirst : {false, true}) {
+    const Loaded one = load(1, damageFirst);
+    const Loaded many = load(6, damageFirst);
+    EXPECT_TRUE(one.report.Damaged);
+    EXPECT_EQ(one.report.TagIndex, many.report.TagIndex);
+    EXPECT_EQ(one.report.What, many.report.What);
+    EXPECT_EQ(one.report.What, damageFirst ? "the PNG data does not decode" : "AlphaDataOffset runs past the body");
+    ASSERT_EQ(one.pixels.size(), many.pixels.size());
+    for (size_t i = 0; i < one.pixels.size(); ++i) EXPECT_EQ(one.pixels[i], many.pixels[i]) << i;
+    if (!damageFirst) {
+      EXPECT_EQ(one.pixels[0], Decoded(jpeg)) << "DefineBits with empty tables decodes its own stream";
+      EXPECT_EQ(one.pixels[1].size(), picture.size()) << "the progressive JPEG";
+    }
   }
 }
 

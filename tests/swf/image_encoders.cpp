@@ -24,6 +24,14 @@ Pixels Decoded(const std::vector<uint8_t>& jpeg) {
   return out;
 }
 
+std::vector<uint8_t> Rgb(const Pixels& p) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t v : p) {
+    for (int shift : {24, 16, 8}) rgb.push_back(static_cast<uint8_t>(v >> shift));
+  }
+  return rgb;
+}
+
 Pixels TestPicture(int width, int height) {
   Pixels p(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {

@@ -14,6 +14,9 @@ Pixels PixelsOf(const BitmapRecord& record);
 // The pixels our own decoder gives a JPEG stream (none when it refuses it).
 Pixels Decoded(const std::vector<uint8_t>& jpeg);
 
+// The red, green and blue bytes of the pixels, as the JPEG encoders take them.
+std::vector<uint8_t> Rgb(const Pixels& pixels);
+
 // A smooth test picture with alpha varying across it.
 Pixels TestPicture(int width, int height);
 
