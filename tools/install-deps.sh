@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libsdl2-dev libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev liblzma-dev mate-backgrounds
   clang libclang-rt-14-dev llvm-14
   libx11-dev xvfb xdotool xauth

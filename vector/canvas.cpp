@@ -77,7 +77,8 @@ class PaintSink {
   void Prefetch(int y, int x0, int x1) {
     constexpr int kPixelsPerLine = 16, kMaxLines = 32;
     const uint32_t* row = surface_.Row(y);
-    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines; x += kPixelsPerLine, ++k) {
+    for (int x = x0 & ~(kPixelsPerLine - 1), k = 0; x <= x1 && k < kMaxLines;
+         x += kPixelsPerLine, ++k) {
       __builtin_prefetch(row + x, 1);
     }
   }
@@ -217,6 +218,11 @@ void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   // the waits overlap.
   constexpr int kPrefetchRows = 64, kRowsAhead = 8;
   auto prefetch = [&](int y) {
+    if (r.Dense()) {
+      const CellRasterizer::DenseRowView row = r.DenseRow(y);
+      if (row.to > row.from) sink.Prefetch(y, row.x + row.from, row.x + row.to - 1);
+      return;
+    }
     const std::span<const Cell> row = r.Row(y);
     if (!row.empty()) sink.Prefetch(y, row.front().X(), row.back().X());
   };
@@ -227,7 +233,9 @@ void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
   s.sweeper.Start(fills, r.Width());
   for (int y = r.FirstRow(); y < r.EndRow(); ++y) {
     if (!small && y + kRowsAhead < r.EndRow()) prefetch(y + kRowsAhead);
-    if (fills == 1) {
+    if (r.Dense()) {
+      s.sweeper.SweepDenseRow(y, r.DenseRow(y), rule, sink);
+    } else if (fills == 1) {
       s.sweeper.SweepRowOneFill(y, r.Row(y), rule, sink);
     } else {
       s.sweeper.SweepRow(y, r.Row(y), rule, sink);

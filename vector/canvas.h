@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vector/geometry.h"
+#include "vector/limits.h"
 #include "vector/paint.h"
 
 namespace vec {
@@ -20,7 +21,7 @@ namespace vec {
 class Surface {
  public:
   Surface() = default;
-  Surface(int width, int height);  // transparent black
+  Surface(int width, int height);  // transparent black; sides cut to 0..kMaxSurfaceSide
   int Width() const { return width_; }
   int Height() const { return height_; }
   uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
@@ -38,7 +39,7 @@ class Surface {
 class Mask {
  public:
   Mask() = default;
-  Mask(int width, int height);  // all 0
+  Mask(int width, int height);  // all 0; sides cut to 0..kMaxSurfaceSide
   int Width() const { return width_; }
   int Height() const { return height_; }
   uint8_t* Row(int y) { return cover_.data() + static_cast<std::size_t>(y) * width_; }
@@ -68,7 +69,8 @@ struct StyledEdge {
 };
 
 // Where drawing goes: the pixels, and optionally a mask that scales every
-// pixel's coverage (a clip layer's area). The mask has the surface's size.
+// pixel's coverage (a clip layer's area). The mask has the surface's size
+// (pixels outside a smaller one count as outside it).
 struct Target {
   Surface* surface = nullptr;
   const Mask* mask = nullptr;
@@ -77,9 +79,11 @@ struct Target {
 // Fills a shape: each paint fills the region its edges bound (the edges
 // that have it on one side only), by `rule`; all fills are rasterized in
 // one pass that splits each pixel between the fills its edges separate, so
-// fills that share an edge leave no seam. `toDevice` maps the shape's
-// space to pixels (paint matrices are in the shape's space); `cx` applies
-// to every paint.
+// fills that share an edge leave no seam: a pixel's colour is the sum of
+// each fill's paint times its coverage (the total held at full coverage),
+// composited once. Fill indices past the paints count as none. `toDevice`
+// maps the shape's space to pixels (paint matrices are in the shape's
+// space); `cx` applies to every paint.
 void FillShape(const Target& target, std::span<const StyledEdge> edges,
                std::span<const Paint> paints, FillRule rule, const Matrix& toDevice,
                const ColorTransform& cx);
@@ -97,7 +101,13 @@ void AddShapeToMask(Mask& mask, std::span<const StyledEdge> edges, FillRule rule
 // The same for an outline in pixel space.
 void AddPathToMask(Mask& mask, const Path& devicePath, FillRule rule);
 
-// Blend modes for compositing a layer (Normal is source-over).
+// Blend modes for compositing a layer (Normal is source-over), on
+// premultiplied 8-bit channels with one rounding per result: the separable
+// modes give B(s, d) where both are present plus s (1 - da) + d (1 - sa);
+// Add and Subtract saturate (Subtract takes the source from the
+// destination's colour), Invert inverts the destination where the source
+// covers it, Alpha keeps the destination times the source's alpha, Erase
+// times one minus it.
 enum class Blend : uint8_t {
   Normal, Multiply, Screen, Lighten, Darken, Difference, Add, Subtract, Invert, Alpha, Erase,
   Overlay, Hardlight

@@ -18,6 +18,7 @@ Point At(Point p0, Point p1, double t) {
 }  // namespace
 
 void CellRasterizer::Reset(int width, int height) {
+  if (denseHeld_) ClearDense();
   width_ = std::clamp(width, 0, kMaxSurfaceSide);
   height_ = std::clamp(height, 0, kMaxSurfaceSide);
   right_ = left_ = 0;
@@ -72,8 +73,10 @@ void CellRasterizer::AddLine(Point p0, Point p1) {
   // Most lines lie wholly on the surface (this also fails for NaN).
   if (p0.x >= 0 && p0.x <= w && p1.x >= 0 && p1.x <= w && p0.y >= 0 && p0.y <= h && p1.y >= 0 &&
       p1.y <= h) {
-    LineFixed(static_cast<int32_t>(p0.x * kSubpixels + 0.5), static_cast<int32_t>(p0.y * kSubpixels + 0.5),
-              static_cast<int32_t>(p1.x * kSubpixels + 0.5), static_cast<int32_t>(p1.y * kSubpixels + 0.5));
+    LineFixed(static_cast<int32_t>(p0.x * kSubpixels + 0.5),
+              static_cast<int32_t>(p0.y * kSubpixels + 0.5),
+              static_cast<int32_t>(p1.x * kSubpixels + 0.5),
+              static_cast<int32_t>(p1.y * kSubpixels + 0.5));
     return;
   }
   if (!Finite(p0) || !Finite(p1)) return;
@@ -211,7 +214,8 @@ void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, 
 
 void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
   if (dense_) {
-    const unsigned bx = static_cast<unsigned>(ex - denseX_), by = static_cast<unsigned>(ey - denseY_);
+    const unsigned bx = static_cast<unsigned>(ex - denseX_),
+                   by = static_cast<unsigned>(ey - denseY_);
     if (bx < static_cast<unsigned>(denseW_) && by < static_cast<unsigned>(denseH_)) {
       const std::size_t i = by * static_cast<std::size_t>(denseW_) + bx;
       denseCover_[i] += static_cast<uint32_t>(cover) * denseSign_;
@@ -251,7 +255,8 @@ void CellRasterizer::FlushCell() {
 
 // Cells of the same pixel and fill summed into one.
 void CellRasterizer::Merge() {
-  std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+  std::sort(cells_.begin(), cells_.end(),
+            [](const Cell& a, const Cell& b) { return a.key < b.key; });
   std::size_t out = 0;
   for (std::size_t i = 0; i < cells_.size();) {
     Cell c = cells_[i++];
@@ -269,41 +274,50 @@ void CellRasterizer::Merge() {
   mergeAt_ = std::max(kCellMergeThreshold, out * 2);
 }
 
-// Reads the grid out as rows of cells (already in order of x); true when
-// that is all there is. Cells outside the grid join the list instead, and
-// the grid's cells are added to it for the usual sort.
+// With no cells outside the grid, the grid is kept for DenseRow (and
+// cleared by the next Reset); otherwise its cells join the list for the
+// usual sort. True in the first case.
 bool CellRasterizer::FinishDense() {
   dense_ = false;
-  const bool alone = cells_.empty();
-  if (alone) {
+  if (cells_.empty()) {
+    denseHeld_ = true;
     firstRow_ = denseY_;
     endRow_ = denseY_ + denseH_;
-    rowStart_.assign(static_cast<std::size_t>(denseH_) + 1, 0);
-    const std::size_t most = static_cast<std::size_t>(denseW_) * denseH_;
-    if (sorted_.size() < most) sorted_.resize(most);
+    return true;
   }
-  std::size_t k = 0;
   for (int by = 0; by < denseH_; ++by) {
-    if (alone) rowStart_[by] = static_cast<uint32_t>(k);
     const uint64_t rowKey = uint64_t(uint32_t(denseY_ + by)) << 32;
     uint32_t* cover = denseCover_.data() + static_cast<std::size_t>(by) * denseW_;
     uint32_t* area = denseArea_.data() + static_cast<std::size_t>(by) * denseW_;
     for (int bx = denseFrom_[by]; bx < denseTo_[by]; ++bx) {
-      if ((cover[bx] | area[bx]) == 0) continue;
-      const Cell cell{rowKey | (uint64_t(uint32_t(denseX_ + bx)) << 16) | 1u,
-                      static_cast<int32_t>(cover[bx]), static_cast<int32_t>(area[bx])};
-      if (alone) {
-        sorted_[k++] = cell;
-      } else {
-        cells_.push_back(cell);
+      if ((cover[bx] | area[bx]) != 0) {
+        cells_.push_back({rowKey | (uint64_t(uint32_t(denseX_ + bx)) << 16) | 1u,
+                          static_cast<int32_t>(cover[bx]), static_cast<int32_t>(area[bx])});
         minRow_ = std::min(minRow_, denseY_ + by);
         maxRow_ = std::max(maxRow_, denseY_ + by);
       }
       cover[bx] = area[bx] = 0;
     }
   }
-  if (alone) rowStart_[denseH_] = static_cast<uint32_t>(k);
-  return alone;
+  return false;
+}
+
+CellRasterizer::DenseRowView CellRasterizer::DenseRow(int y) const {
+  const int by = y - denseY_;
+  const std::size_t at = static_cast<std::size_t>(by) * denseW_;
+  return {denseCover_.data() + at, denseArea_.data() + at, denseX_, denseFrom_[by], denseTo_[by]};
+}
+
+void CellRasterizer::ClearDense() {
+  for (int by = 0; by < denseH_; ++by) {
+    const std::size_t at = static_cast<std::size_t>(by) * denseW_;
+    const int from = denseFrom_[by], to = denseTo_[by];
+    if (to > from) {
+      std::fill(denseCover_.begin() + at + from, denseCover_.begin() + at + to, 0u);
+      std::fill(denseArea_.begin() + at + from, denseArea_.begin() + at + to, 0u);
+    }
+  }
+  denseHeld_ = false;
 }
 
 void CellRasterizer::Finish() {

@@ -34,7 +34,7 @@ class CellRasterizer {
   // which Finish reads out in order instead of sorting a list. Cells that
   // fall outside still go to the list, so the result is the same either way.
   // Boxes of more than kMaxDenseCells pixels are ignored.
-  static constexpr int kMaxDenseCells = 8192;
+  static constexpr int kMaxDenseCells = 1 << 18;
   void SetDenseBox(int x0, int y0, int x1, int y1);
   // A line or curve in pixel space. Non-finite points drop the edge; parts
   // above, below or right of the surface are dropped, parts left of it are
@@ -46,6 +46,16 @@ class CellRasterizer {
   int FirstRow() const { return firstRow_; }
   int EndRow() const { return endRow_; }
   std::span<const Cell> Row(int y) const;
+  // Whether Finish kept the grid (see SetDenseBox) instead of making cells:
+  // then rows are read with DenseRow, not Row.
+  bool Dense() const { return denseHeld_; }
+  struct DenseRowView {
+    const uint32_t* cover;  // per pixel of the box's row, summed as cells are
+    const uint32_t* area;
+    int x;         // the box's first pixel
+    int from, to;  // the columns touched: [from, to)
+  };
+  DenseRowView DenseRow(int y) const;
   int Width() const { return width_; }
 
  private:
@@ -55,6 +65,7 @@ class CellRasterizer {
   void FlushCell();
   void Merge();
   bool FinishDense();
+  void ClearDense();
   void AddClippedY(Point p0, Point p1);
   int32_t FixX(double x) const;
 
@@ -72,6 +83,7 @@ class CellRasterizer {
   int minRow_ = 0, maxRow_ = 0;  // of the cells so far
   // The grid (see SetDenseBox), all zero between drawings.
   bool dense_ = false;
+  bool denseHeld_ = false;
   int denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
   uint32_t denseSign_ = 1;
   std::vector<uint32_t> denseCover_, denseArea_;

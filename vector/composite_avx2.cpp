@@ -37,7 +37,6 @@ VEC_AVX2 __m256i Over8(__m256i src, __m256i cover, __m256i dst) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-
 VEC_AVX2 __m256i Load(const uint32_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -99,7 +98,8 @@ __attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour
     int* d = reinterpret_cast<int*>(dst + i);
     if (cover) bytes = CoverBits(cover + i, n - i);
     _mm256_maskstore_epi32(
-        d, lanes, SolidBlock(_mm256_maskload_epi32(d, lanes), cover ? &bytes : nullptr, src, c, opaque));
+        d, lanes,
+        SolidBlock(_mm256_maskload_epi32(d, lanes), cover ? &bytes : nullptr, src, c, opaque));
   }
 }
 
@@ -120,9 +120,10 @@ __attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, in
     const int* s = reinterpret_cast<const int*>(src + i);
     if (cover) bytes = CoverBits(cover + i, n - i);
     // Lanes past the end are loaded as 0 (clear source, no coverage).
-    _mm256_maskstore_epi32(d, lanes,
-                           SpanBlock(_mm256_maskload_epi32(d, lanes), _mm256_maskload_epi32(s, lanes),
-                                     cover ? &bytes : nullptr, c, full));
+    _mm256_maskstore_epi32(
+        d, lanes,
+        SpanBlock(_mm256_maskload_epi32(d, lanes), _mm256_maskload_epi32(s, lanes),
+                  cover ? &bytes : nullptr, c, full));
   }
 }
 

@@ -30,10 +30,10 @@ inline __m128i OverHalf(__m128i s, __m128i c, __m128i d) {
 // four bytes) over four destination pixels.
 inline __m128i Over4(__m128i src, __m128i cover, __m128i dst) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i lo = OverHalf(_mm_unpacklo_epi8(src, z), _mm_unpacklo_epi8(cover, z),
-                              _mm_unpacklo_epi8(dst, z));
-  const __m128i hi = OverHalf(_mm_unpackhi_epi8(src, z), _mm_unpackhi_epi8(cover, z),
-                              _mm_unpackhi_epi8(dst, z));
+  const __m128i lo =
+      OverHalf(_mm_unpacklo_epi8(src, z), _mm_unpacklo_epi8(cover, z), _mm_unpacklo_epi8(dst, z));
+  const __m128i hi =
+      OverHalf(_mm_unpackhi_epi8(src, z), _mm_unpackhi_epi8(cover, z), _mm_unpackhi_epi8(dst, z));
   return _mm_packus_epi16(lo, hi);
 }
 
@@ -46,7 +46,9 @@ inline __m128i Cover4(const uint8_t* cover) {
   return _mm_unpacklo_epi16(c, c);
 }
 
-inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Load(const uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // One block of 4 pixels of each loop.
@@ -112,12 +114,12 @@ void Bilinear(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy
                   d = Load(tap[3] + i);
     const __m128i wx = Cover4(fx + i), wy = Cover4(fy + i);
     const __m128i wxl = _mm_unpacklo_epi8(wx, z), wxh = _mm_unpackhi_epi8(wx, z);
-    const __m128i lo = Lerp(Lerp(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z), wxl),
-                            Lerp(_mm_unpacklo_epi8(c, z), _mm_unpacklo_epi8(d, z), wxl),
-                            _mm_unpacklo_epi8(wy, z));
-    const __m128i hi = Lerp(Lerp(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z), wxh),
-                            Lerp(_mm_unpackhi_epi8(c, z), _mm_unpackhi_epi8(d, z), wxh),
-                            _mm_unpackhi_epi8(wy, z));
+    const __m128i lo =
+        Lerp(Lerp(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z), wxl),
+             Lerp(_mm_unpacklo_epi8(c, z), _mm_unpacklo_epi8(d, z), wxl), _mm_unpacklo_epi8(wy, z));
+    const __m128i hi =
+        Lerp(Lerp(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z), wxh),
+             Lerp(_mm_unpackhi_epi8(c, z), _mm_unpackhi_epi8(d, z), wxh), _mm_unpackhi_epi8(wy, z));
     Store(out + i, _mm_packus_epi16(lo, hi));
   }
   const uint32_t* rest[4] = {tap[0] + i, tap[1] + i, tap[2] + i, tap[3] + i};

@@ -21,8 +21,7 @@ struct Kernels {
   // is cover[i], or `constant` when cover is null. `colour` is premultiplied.
   void (*solid)(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant);
   // The same with a premultiplied source pixel for each destination pixel.
-  void (*span)(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover,
-               uint32_t constant);
+  void (*span)(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover, uint32_t constant);
   // out[i] = the bilinear blend of the four pixels around a point: with
   // lerp(a, b, w) = (a (256 - w) + b w + 128) >> 8 on each channel,
   // lerp(lerp(t00, t10, fx), lerp(t01, t11, fx), fy), each tap[k][i] and

@@ -14,11 +14,16 @@ struct Color {
 };
 
 // c' = clamp(c * mul / 256 + add) per channel, on straight colour; mul is
-// an 8.8 factor (256 = 1.0). The default is the identity.
+// an 8.8 factor (256 = 1.0), the product rounded down. The default is the
+// identity. Solid colours and gradient stops are transformed before they
+// are premultiplied; bitmap pixels are unpremultiplied (exactly, by table),
+// transformed and premultiplied again.
 struct ColorTransform {
   int32_t mul[4] = {256, 256, 256, 256};  // r, g, b, a
   int32_t add[4] = {0, 0, 0, 0};
-  // This transform applied after `inner`.
+  // This transform applied after `inner`: mul = mul * inner.mul / 256 and
+  // add = add + inner.add * mul / 256 (each rounded down, held within
+  // +-2^24), which is applying the two in turn but for rounding once.
   ColorTransform operator*(const ColorTransform& inner) const;
   bool IsIdentity() const;
   Color Apply(Color c) const;
@@ -37,7 +42,11 @@ enum class Interpolation : uint8_t { Normal, LinearRGB };
 // space; `matrix` maps it into the space of the shape being filled. A
 // linear gradient goes from x = -16384 (ratio 0) to x = 16384 (ratio 255);
 // a radial one from the centre (0) to radius 16384 (255); a focal one moves
-// the ratio-0 point to (focal * 16384, 0).
+// the ratio-0 point to (focal * 16384, 0) (focal held within +-255/256).
+// The stops make a ramp of 256 premultiplied colours, interpolated between
+// stops on straight colour (in linear light for LinearRGB). A gradient whose
+// matrix (with the drawing's) cannot be inverted paints its last stop's
+// colour, which is also what pad spread gives beyond the end.
 struct Gradient {
   GradientKind kind = GradientKind::Linear;
   Spread spread = Spread::Pad;
@@ -56,6 +65,10 @@ struct Image {
   const uint32_t* pixels = nullptr;
 };
 
+// Pixels are sampled at the centre of each pixel drawn: nearest takes the
+// bitmap pixel there, bilinear blends the four whose centres surround it
+// across and then down with 8-bit weights, each step rounded. An empty
+// bitmap, or one whose matrix cannot be inverted, paints nothing.
 struct BitmapPaint {
   const Image* image = nullptr;  // must outlive the drawing call
   Matrix matrix;                 // bitmap pixels to the space of the shape

@@ -57,19 +57,23 @@ const Unpremultiply& UnpremultiplyTable() {
   return t;
 }
 
-void FetchLinear(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+// Every paint is evaluated from the centre of the row's first pixel on, so
+// that a pixel's colour does not depend on where the run it is drawn in
+// starts.
+void FetchLinear(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
   // Ratio 0 at x = -16384 and the whole ramp (2^24) at x = 16384.
   const Matrix& m = p.inverse;
-  const int64_t start = ToFixed((m.a * cx + m.c * cy + m.tx + 16384.0) * 512.0);
+  const int64_t row = ToFixed((m.a * 0.5 + m.c * cy + m.tx + 16384.0) * 512.0);
   const int64_t step = ToFixed(m.a * 512.0);
+  const int64_t start = row + x * step;
   for (int i = 0; i < n; ++i) out[i] = p.ramp[RampIndex(start + i * step, p.spread)];
 }
 
-void FetchRadial(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+void FetchRadial(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
   const Matrix& m = p.inverse;
-  const double gx0 = m.a * cx + m.c * cy + m.tx, gy0 = m.b * cx + m.d * cy + m.ty;
+  const double gx0 = m.a * 0.5 + m.c * cy + m.tx, gy0 = m.b * 0.5 + m.d * cy + m.ty;
   for (int i = 0; i < n; ++i) {
-    const double gx = gx0 + i * m.a, gy = gy0 + i * m.b;
+    const double gx = gx0 + (x + i) * m.a, gy = gy0 + (x + i) * m.b;
     out[i] = p.ramp[RampIndex(ToFixed(std::sqrt(gx * gx + gy * gy) * 1024.0), p.spread)];
   }
 }
@@ -78,15 +82,15 @@ void FetchRadial(const PreparedPaint& p, double cx, double cy, int n, uint32_t* 
 // radius) is |d| / |Q - F| for Q where the ray from F through the point
 // meets the unit circle: |F + s d| = 1 gives, for t = 1 / s,
 // t = (f dx + sqrt(f^2 dx^2 + (1 - f^2)(dx^2 + dy^2))) / (1 - f^2).
-void FetchFocal(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+void FetchFocal(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
   const Matrix& m = p.inverse;
   const double f = p.focal;
   const double fx = f * 16384.0;
   const double k = 1.0 - f * f;
   const double scale = 1024.0 / k;  // 2^24 / (16384 (1 - f^2))
-  const double gx0 = m.a * cx + m.c * cy + m.tx, gy0 = m.b * cx + m.d * cy + m.ty;
+  const double gx0 = m.a * 0.5 + m.c * cy + m.tx, gy0 = m.b * 0.5 + m.d * cy + m.ty;
   for (int i = 0; i < n; ++i) {
-    const double dx = gx0 + i * m.a - fx, dy = gy0 + i * m.b;
+    const double dx = gx0 + (x + i) * m.a - fx, dy = gy0 + (x + i) * m.b;
     const double t = f * dx + std::sqrt(f * f * dx * dx + k * (dx * dx + dy * dy));
     out[i] = p.ramp[RampIndex(ToFixed(t * scale), p.spread)];
   }
@@ -114,14 +118,15 @@ inline int ClampIndex(int64_t i, int size) {
   return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
 }
 
-void FetchBitmap(const PreparedPaint& p, double cx, double cy, int n, uint32_t* out) {
+void FetchBitmap(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
   const Image& im = *p.image;
   const Matrix& m = p.inverse;
-  const double u = m.a * cx + m.c * cy + m.tx, v = m.b * cx + m.d * cy + m.ty;
+  const double u = m.a * 0.5 + m.c * cy + m.tx, v = m.b * 0.5 + m.d * cy + m.ty;
   // Bilinear sampling weighs the four pixels whose centres surround the point.
   const int64_t half = p.smooth ? 32768 : 0;
-  Walk wu(ToFixed(u * 65536.0) - half, ToFixed(m.a * 65536.0), im.width, p.repeat);
-  Walk wv(ToFixed(v * 65536.0) - half, ToFixed(m.b * 65536.0), im.height, p.repeat);
+  const int64_t du = ToFixed(m.a * 65536.0), dv = ToFixed(m.b * 65536.0);
+  Walk wu(ToFixed(u * 65536.0) - half + x * du, du, im.width, p.repeat);
+  Walk wv(ToFixed(v * 65536.0) - half + x * dv, dv, im.height, p.repeat);
   const int w = im.width, h = im.height;
   const std::size_t stride = static_cast<std::size_t>(im.stride);
   if (!p.smooth) {
@@ -222,22 +227,22 @@ void PreparePaint(const Paint& paint, const Matrix& paintToDevice, const ColorTr
 }
 
 void FetchSpan(const PreparedPaint& p, int x, int y, int n, uint32_t* out) {
-  const double cx = x + 0.5, cy = y + 0.5;
+  const double cy = y + 0.5;
   switch (p.kind) {
     case PreparedPaint::Kind::Solid:
       std::fill(out, out + n, p.colour);
       return;
     case PreparedPaint::Kind::Linear:
-      FetchLinear(p, cx, cy, n, out);
+      FetchLinear(p, x, cy, n, out);
       return;
     case PreparedPaint::Kind::Radial:
-      FetchRadial(p, cx, cy, n, out);
+      FetchRadial(p, x, cy, n, out);
       return;
     case PreparedPaint::Kind::Focal:
-      FetchFocal(p, cx, cy, n, out);
+      FetchFocal(p, x, cy, n, out);
       return;
     case PreparedPaint::Kind::Bitmap:
-      FetchBitmap(p, cx, cy, n, out);
+      FetchBitmap(p, x, cy, n, out);
       return;
   }
 }

@@ -46,6 +46,7 @@ inline constexpr int kRunPadding = 8;
 // A sink has:
 //   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant);
 //   void Shared(int y, int x, int n, std::span<const FillCoverage> fills);
+//   void Prefetch(int y, int x0, int x1);  // pixels x0..x1 of row y come soon
 // Run's cover is null when the whole run has coverage `constant`.
 class RowSweeper {
  public:
@@ -54,7 +55,11 @@ class RowSweeper {
 
   template <class Sink>
   void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
-  // The same for cells that all have fill 1, with less bookkeeping.
+  // A row of a grid of fill 1 (CellRasterizer::DenseRow): every pixel the
+  // row touches in turn, and the cover left at its end for the rest.
+  template <class Sink>
+  void SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule, Sink& sink);
+  // SweepRow for cells that all have fill 1, with less bookkeeping.
   template <class Sink>
   void SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
 
@@ -77,7 +82,7 @@ class RowSweeper {
   std::vector<uint32_t> running_;  // per fill, the row's cover so far
   std::vector<uint32_t> stamp_;    // per fill, the last pixel a cell of it was seen
   std::vector<uint8_t> isActive_;
-  std::vector<uint16_t> active_;   // fills with nonzero running cover
+  std::vector<uint16_t> active_;  // fills with nonzero running cover
   std::vector<FillCoverage> here_;
   // The run being gathered.
   std::vector<uint8_t> runCover_;
@@ -99,6 +104,7 @@ inline void RowSweeper::Start(int fills, int width) {
 
 template <class Sink>
 void RowSweeper::FlushRun(int y, Sink& sink) {
+  while (runLength_ > 0 && runCover_[static_cast<std::size_t>(runLength_ - 1)] == 0) --runLength_;
   if (runLength_ > 0) {
     std::fill_n(runCover_.begin() + runLength_, kRunPadding, uint8_t{0});
     sink.Run(y, runFill_, runX_, runLength_, runCover_.data(), 0);
@@ -193,6 +199,33 @@ void RowSweeper::SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sin
 }
 
 template <class Sink>
+void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule,
+                               Sink& sink) {
+  constexpr uint32_t two = 2u * kSubpixels;
+  if (row.to <= row.from) return;
+  uint32_t running = 0;
+  runX_ = row.x + row.from;
+  runFill_ = 1;
+  uint8_t* out = runCover_.data();
+  for (int bx = row.from; bx < row.to; ++bx) {
+    running += row.cover[bx];
+    out[bx - row.from] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+  }
+  runLength_ = row.to - row.from;
+  const int end = row.x + row.to;
+  const uint32_t rest = CoverageOf(running * two, rule);
+  if (rest != 0 && end < width_) {
+    if (width_ - end >= kLongRun) {
+      FlushRun(y, sink);
+      sink.Run(y, 1, end, width_ - end, nullptr, static_cast<uint8_t>(rest));
+      return;
+    }
+    Append(end, width_ - end, static_cast<uint8_t>(rest));
+  }
+  FlushRun(y, sink);
+}
+
+template <class Sink>
 void RowSweeper::SweepRowOneFill(int y, std::span<const Cell> cells, FillRule rule, Sink& sink) {
   constexpr uint32_t two = 2u * kSubpixels;
   const std::size_t n = cells.size();
@@ -207,18 +240,22 @@ void RowSweeper::SweepRowOneFill(int y, std::span<const Cell> cells, FillRule ru
     }
     const uint32_t c = CoverageOf((running + cover) * two - area, rule);
     running += cover;
-    if (c == 0) {
-      FlushRun(y, sink);
-    } else {
+    // Pixels of no coverage between covered ones stay in the run when the
+    // gap is short: one longer call costs less than two.
+    if (c != 0 || runLength_ > 0) {
       if (runLength_ > 0 && x != runX_ + runLength_) FlushRun(y, sink);
-      Append(x, 1, static_cast<uint8_t>(c));
+      if (c != 0 || runLength_ > 0) Append(x, 1, static_cast<uint8_t>(c));
     }
     const int next = i < n ? cells[i].X() : width_;
     if (next > x + 1) {
       const uint32_t inside = CoverageOf(running * two, rule);
       const int length = next - x - 1;
       if (inside == 0) {
-        FlushRun(y, sink);
+        if (length < kLongRun && runLength_ > 0) {
+          Append(x + 1, length, 0);
+        } else {
+          FlushRun(y, sink);
+        }
       } else if (length >= kLongRun) {
         FlushRun(y, sink);
         sink.Run(y, 1, x + 1, length, nullptr, static_cast<uint8_t>(inside));

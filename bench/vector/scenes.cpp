@@ -13,7 +13,8 @@ void AddCircle(vec::Path& p, double cx, double cy, double r) {
   p.MoveTo({cx + r, cy});
   for (int i = 1; i <= 8; ++i) {
     const double am = (i - 0.5) * M_PI / 4, a1 = i * M_PI / 4;
-    p.QuadTo({cx + k * std::cos(am), cy + k * std::sin(am)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)});
+    p.QuadTo({cx + k * std::cos(am), cy + k * std::sin(am)},
+             {cx + r * std::cos(a1), cy + r * std::sin(a1)});
   }
   p.Close();
 }
@@ -23,7 +24,10 @@ void AddRotatedRect(vec::Path& p, double cx, double cy, double w, double h, doub
   const double xs[4] = {-w / 2, w / 2, w / 2, -w / 2}, ys[4] = {-h / 2, -h / 2, h / 2, h / 2};
   for (int i = 0; i < 4; ++i) {
     const Point q{cx + xs[i] * c - ys[i] * s, cy + xs[i] * s + ys[i] * c};
-    if (i == 0) p.MoveTo(q); else p.LineTo(q);
+    if (i == 0)
+      p.MoveTo(q);
+    else
+      p.LineTo(q);
   }
   p.Close();
 }
@@ -78,7 +82,8 @@ Scene LargeGradients() {
     g.kind = static_cast<vec::GradientKind>(i % 3);
     g.spread = static_cast<vec::Spread>((i / 3) % 3);
     g.focal = 0.6;
-    g.stops = {{0, RandomColor(rng, 160)}, {100, RandomColor(rng, 160)}, {255, RandomColor(rng, 160)}};
+    g.stops = {
+        {0, RandomColor(rng, 160)}, {100, RandomColor(rng, 160)}, {255, RandomColor(rng, 160)}};
     const double scale = Uniform(rng, 300, 700) / 16384.0;
     const double c = std::cos(angle) * scale, sn = std::sin(angle) * scale;
     g.matrix = vec::Matrix{c, sn, -sn, c, cx, cy};
@@ -124,7 +129,8 @@ Scene RotatedBitmaps() {
   s.bitmapPixels.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const uint32_t r = (x * 255) / (w - 1), g = (y * 255) / (h - 1), b = ((x ^ y) & 32) ? 220 : 40;
+      const uint32_t r = (x * 255) / (w - 1), g = (y * 255) / (h - 1),
+                     b = ((x ^ y) & 32) ? 220 : 40;
       s.bitmapPixels[static_cast<std::size_t>(y) * w + x] = r | (g << 8) | (b << 16) | (255u << 24);
     }
   }

@@ -15,8 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,7 +84,7 @@ cairo_matrix_t CairoInverse(const vec::Matrix& m) {
 }
 
 cairo_extend_t Extend(vec::Spread s) {
-  return s == vec::Spread::Pad ? CAIRO_EXTEND_PAD
+  return s == vec::Spread::Pad       ? CAIRO_EXTEND_PAD
          : s == vec::Spread::Reflect ? CAIRO_EXTEND_REFLECT
                                      : CAIRO_EXTEND_REPEAT;
 }
@@ -98,7 +100,8 @@ struct CairoBitmap {
 void SetSource(cairo_t* cr, const Item& it, const CairoBitmap& bitmap) {
   const vec::Paint& p = it.paint;
   if (p.kind == vec::Paint::Kind::Solid) {
-    cairo_set_source_rgba(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0, p.color.a / 255.0);
+    cairo_set_source_rgba(cr, p.color.r / 255.0, p.color.g / 255.0, p.color.b / 255.0,
+                          p.color.a / 255.0);
     return;
   }
   cairo_pattern_t* pattern;
@@ -112,15 +115,16 @@ void SetSource(cairo_t* cr, const Item& it, const CairoBitmap& bitmap) {
       pattern = cairo_pattern_create_radial(f, 0, 0, 0, 0, 16384);
     }
     for (const vec::GradientStop& s : g.stops) {
-      cairo_pattern_add_color_stop_rgba(pattern, s.ratio / 255.0, s.color.r / 255.0, s.color.g / 255.0,
-                                        s.color.b / 255.0, s.color.a / 255.0);
+      cairo_pattern_add_color_stop_rgba(pattern, s.ratio / 255.0, s.color.r / 255.0,
+                                        s.color.g / 255.0, s.color.b / 255.0, s.color.a / 255.0);
     }
     cairo_pattern_set_extend(pattern, Extend(g.spread));
     m = CairoInverse(g.matrix);
   } else {
     pattern = cairo_pattern_create_for_surface(bitmap.surface);
     cairo_pattern_set_extend(pattern, p.bitmap.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, p.bitmap.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(pattern,
+                             p.bitmap.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     m = CairoInverse(p.bitmap.matrix);
   }
   cairo_pattern_set_matrix(pattern, &m);
@@ -165,9 +169,9 @@ void MakeCairoBitmap(const Scene& scene, CairoBitmap& out) {
           (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF);
     }
   }
-  out.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.argb.data()),
-                                                    CAIRO_FORMAT_ARGB32, im.width, im.height,
-                                                    im.width * 4);
+  out.surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.argb.data()),
+                                          CAIRO_FORMAT_ARGB32, im.width, im.height, im.width * 4);
 }
 
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& rgba) {
@@ -188,10 +192,12 @@ std::vector<uint32_t> CairoPixels(cairo_surface_t* s) {
   const unsigned char* data = cairo_image_surface_get_data(s);
   std::vector<uint32_t> out(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
       const uint32_t p = row[x];
-      out[static_cast<std::size_t>(y) * w + x] = (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF);
+      out[static_cast<std::size_t>(y) * w + x] =
+          (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF);
     }
   }
   return out;
@@ -239,15 +245,35 @@ int main(int argc, char** argv) {
     for (const auto& run : runs) {
       vec::Surface surface(kSceneWidth, kSceneHeight);
       DrawVec(run->scene, surface);
-      cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSceneWidth, kSceneHeight);
+      cairo_surface_t* cs =
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSceneWidth, kSceneHeight);
       cairo_t* cr = cairo_create(cs);
       DrawCairo(run->scene, cr, run->bitmap);
       cairo_destroy(cr);
       const std::string base = pngDir + "/" + run->scene.name;
+      const std::vector<uint32_t> theirs = CairoPixels(cs);
       const bool ok = WritePng(base + "_vec.png", kSceneWidth, kSceneHeight, surface.Pixels()) &&
-                      WritePng(base + "_cairo.png", kSceneWidth, kSceneHeight, CairoPixels(cs));
+                      WritePng(base + "_cairo.png", kSceneWidth, kSceneHeight, theirs);
       cairo_surface_destroy(cs);
-      std::printf("%s %s_{vec,cairo}.png\n", ok ? "wrote" : "could not write", base.c_str());
+      // How far the two pictures are apart: the mean difference of a
+      // channel, and the share of pixels with a channel more than 8 apart.
+      double sum = 0;
+      std::size_t far = 0;
+      for (std::size_t i = 0; i < theirs.size(); ++i) {
+        int most = 0;
+        for (int c = 0; c < 32; c += 8) {
+          const int d = std::abs(static_cast<int>((surface.Pixels()[i] >> c) & 255) -
+                                 static_cast<int>((theirs[i] >> c) & 255));
+          sum += d;
+          most = std::max(most, d);
+        }
+        far += most > 8;
+      }
+      std::printf(
+          "%s %s_{vec,cairo}.png: mean channel difference %.3f, %.3f%% of pixels off by more than "
+          "8\n",
+          ok ? "wrote" : "could not write", base.c_str(), sum / (theirs.size() * 4.0),
+          100.0 * far / theirs.size());
     }
     return 0;
   }
@@ -258,34 +284,31 @@ int main(int argc, char** argv) {
     const SceneRun* r = run.get();
     for (vec::KernelSet set : vec::kAllKernelSets) {
       if (!vec::KernelSetAvailable(set)) continue;
-      benchmark::RegisterBenchmark(
-          (r->scene.name + "/vec/" + vec::KernelSetName(set)).c_str(),
-          [r, set](benchmark::State& state) {
-            vec::SetKernelSetForTesting(set);
-            vec::Surface surface(kSceneWidth, kSceneHeight);
-            for (auto _ : state) {
-              DrawVec(r->scene, surface);
-              benchmark::DoNotOptimize(surface.Row(0)[0]);
-            }
-          })
+      benchmark::RegisterBenchmark((r->scene.name + "/vec/" + vec::KernelSetName(set)).c_str(),
+                                   [r, set](benchmark::State& state) {
+                                     vec::SetKernelSetForTesting(set);
+                                     vec::Surface surface(kSceneWidth, kSceneHeight);
+                                     for (auto _ : state) {
+                                       DrawVec(r->scene, surface);
+                                       benchmark::DoNotOptimize(surface.Row(0)[0]);
+                                     }
+                                   })
           ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark((r->scene.name + "/cairo").c_str(),
-                                 [r](benchmark::State& state) {
-                                   cairo_surface_t* cs = cairo_image_surface_create(
-                                       CAIRO_FORMAT_ARGB32, kSceneWidth, kSceneHeight);
-                                   cairo_t* cr = cairo_create(cs);
-                                   for (auto _ : state) {
-                                     DrawCairo(r->scene, cr, r->bitmap);
-                                     cairo_surface_flush(cs);
-                                   }
-                                   cairo_destroy(cr);
-                                   cairo_surface_destroy(cs);
-                                 })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((r->scene.name + "/cairo").c_str(), [r](benchmark::State& state) {
+      cairo_surface_t* cs =
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSceneWidth, kSceneHeight);
+      cairo_t* cr = cairo_create(cs);
+      for (auto _ : state) {
+        DrawCairo(r->scene, cr, r->bitmap);
+        cairo_surface_flush(cs);
+      }
+      cairo_destroy(cr);
+      cairo_surface_destroy(cs);
+    })->Unit(benchmark::kMillisecond);
   }
   SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nMilliseconds per frame (best repetition) and cairo's time over ours:\n");

@@ -19,7 +19,12 @@ Path Rect(double x0, double y0, double x1, double y1) {
 }
 
 TEST(Composite, SourceOverWithCoverageIsExact) {
-  struct Case { Color src; uint32_t dst; uint8_t cover; uint32_t want; };
+  struct Case {
+    Color src;
+    uint32_t dst;
+    uint8_t cover;
+    uint32_t want;
+  };
   const Case cases[] = {
       {{255, 0, 0, 255}, PackRGBA(0, 0, 255, 255), 255, PackRGBA(255, 0, 0, 255)},
       {{255, 0, 0, 128}, PackRGBA(255, 255, 255, 255), 255, PackRGBA(255, 127, 127, 255)},
@@ -38,13 +43,17 @@ TEST(Composite, SourceOverWithCoverageIsExact) {
     // has coverage 255, so the case's coverage is the mask's.
     FillPath({&s, &m}, Rect(0, 0, 8, 2), FillRule::NonZero, Paint::Solid(c.src), Matrix{},
              ColorTransform{});
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(s.Row(1)[x], c.want) << int(c.src.a) << "/" << int(c.cover);
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(s.Row(1)[x], c.want) << int(c.src.a) << "/" << int(c.cover);
   }
 }
 
 TEST(Composite, BlendModesOnSinglePixels) {
   const uint32_t s = PackRGBA(200, 40, 0, 200), d = PackRGBA(50, 100, 150, 255);
-  struct Case { Blend mode; uint32_t want; };
+  struct Case {
+    Blend mode;
+    uint32_t want;
+  };
   const Case cases[] = {
       {Blend::Normal, PackRGBA(211, 62, 32, 255)},
       {Blend::Multiply, PackRGBA(50, 37, 32, 255)},
@@ -83,7 +92,8 @@ TEST(Composite, LayerUnderMaskAndTransparentSourceLeaveDestination) {
   m.Row(0)[1] = 255;
   m.Row(0)[2] = 255;
   m.Row(0)[3] = 255;
-  for (Blend b : {Blend::Normal, Blend::Multiply, Blend::Screen, Blend::Overlay, Blend::Difference}) {
+  for (Blend b :
+       {Blend::Normal, Blend::Multiply, Blend::Screen, Blend::Overlay, Blend::Difference}) {
     Surface d = dst;
     CompositeLayer({&d, &m}, layer, b);
     EXPECT_EQ(d.Row(0)[0], dst.Row(0)[0]) << static_cast<int>(b);  // masked out

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "vector/canvas.h"
@@ -17,7 +18,10 @@ Path Polygon(std::initializer_list<Point> pts) {
   Path p;
   bool first = true;
   for (Point q : pts) {
-    if (first) p.MoveTo(q); else p.LineTo(q);
+    if (first)
+      p.MoveTo(q);
+    else
+      p.LineTo(q);
     first = false;
   }
   p.Close();
@@ -29,8 +33,10 @@ double Overlap(double a0, double a1, double b0, double b1) {
 }
 
 TEST(Coverage, RectanglesAtFractionalPositionsCoverTheirExactArea) {
-  struct Case { double x0, y0, x1, y1; };
-  const Case cases[] = {{1.25, 2.5, 7.75, 5.125}, {0.1, 0.1, 0.9, 0.9}, {3.5, 3.5, 4.5, 4.5},
+  struct Case {
+    double x0, y0, x1, y1;
+  };
+  const Case cases[] = {{1.25, 2.5, 7.75, 5.125}, {0.1, 0.1, 0.9, 0.9},  {3.5, 3.5, 4.5, 4.5},
                         {2.0, 1.0, 9.0, 8.0},     {0.3, 6.6, 11.7, 6.9}, {-3, -2, 4.4, 3.3}};
   for (const Case& c : cases) {
     Mask m(12, 10);
@@ -103,7 +109,8 @@ TEST(Coverage, CircleOfQuadraticsCoversPiRSquared) {
   double area = 0;
   for (int i = 1; i <= 8; ++i) {
     const double a0 = (i - 1) * M_PI / 4, a1 = i * M_PI / 4, am = (a0 + a1) / 2;
-    p.QuadTo({cx + k * std::cos(am), cy + k * std::sin(am)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)});
+    p.QuadTo({cx + k * std::cos(am), cy + k * std::sin(am)},
+             {cx + r * std::cos(a1), cy + r * std::sin(a1)});
     // The exact area of this piece of the outline: the triangle to the centre
     // plus the parabolic segment (2/3 of the triangle of the arc's points).
     const Point p0{r * std::cos(a0), r * std::sin(a0)}, c{k * std::cos(am), k * std::sin(am)},
@@ -115,7 +122,8 @@ TEST(Coverage, CircleOfQuadraticsCoversPiRSquared) {
   Mask m(80, 80);
   AddPathToMask(m, p, FillRule::NonZero);
   double sum = 0;
-  for (int y = 0; y < 80; ++y) for (int x = 0; x < 80; ++x) sum += m.Row(y)[x];
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x) sum += m.Row(y)[x];
   // Chords of a flattened curve cut off at most the tolerance along it.
   EXPECT_NEAR(sum / 255, area, 2 * M_PI * r * kFlattenTolerance);
   EXPECT_NEAR(area, M_PI * r * r, M_PI * r * r * 5e-3);
@@ -126,7 +134,10 @@ TEST(Coverage, EvenOddLeavesAStarsCentreOpenAndNonZeroFillsIt) {
   for (int i = 0; i < 5; ++i) {
     const double a = -M_PI / 2 + i * 4 * M_PI / 5;
     const Point q{32 + 28 * std::cos(a), 32 + 28 * std::sin(a)};
-    if (i == 0) star.MoveTo(q); else star.LineTo(q);
+    if (i == 0)
+      star.MoveTo(q);
+    else
+      star.LineTo(q);
   }
   star.Close();
   Mask evenOdd(64, 64), nonZero(64, 64);
@@ -165,9 +176,52 @@ TEST(Coverage, FillsSharingAnEdgeLeaveNoSeam) {
 
 TEST(Coverage, EdgesWithOneFillOnBothSidesAddNothing) {
   Mask m(16, 16);
-  const StyledEdge e[] = {{{2, 2}, {}, {9, 13}, false, 1, 1}, {{9, 13}, {5, 0}, {2, 2}, true, 1, 1}};
+  const StyledEdge e[] = {{{2, 2}, {}, {9, 13}, false, 1, 1},
+                          {{9, 13}, {5, 0}, {2, 2}, true, 1, 1}};
   AddShapeToMask(m, e, FillRule::NonZero, Matrix{});
-  for (int y = 0; y < 16; ++y) for (int x = 0; x < 16; ++x) EXPECT_EQ(m.Row(y)[x], 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(m.Row(y)[x], 0);
+}
+
+// The three ways rows are swept (a grid for small one-fill shapes, sorted
+// cells for one fill, sorted cells for several) give the same pixels: the
+// same path drawn with one paint and with an unused second one, small (in
+// a grid) and large (cells), under both rules, in every kind of paint.
+TEST(Coverage, EverySweepGivesTheSamePixels) {
+  std::mt19937 rng(5);
+  std::vector<uint32_t> pixels(19 * 13);
+  for (auto& p : pixels) p = 0xFF000000u | rng();
+  const Image image{19, 13, 19, pixels.data()};
+  auto at = [&](double range) { return (rng() % 100000) / 100000.0 * range * 1.2 - range * 0.1; };
+  for (int trial = 0; trial < 24; ++trial) {
+    const double size = trial % 2 ? 40 : 900;  // 900 x 900 is past the grid's size
+    std::vector<StyledEdge> edges;
+    Point first{at(size), at(size)}, p = first;
+    for (int e = 0; e < 12; ++e) {
+      const Point to = e == 11 ? first : Point{at(size), at(size)};
+      edges.push_back({p, {at(size), at(size)}, to, e % 3 == 0, 0, 1});
+      p = to;
+    }
+    // Paints are evaluated per pixel, whatever run a pixel is drawn in.
+    Paint paints[] = {Paint::Solid({200, 30, 90, 180}), Paint::Solid({0, 0, 0, 255})};
+    if (trial % 3 == 1) {
+      paints[0].kind = Paint::Kind::Gradient;
+      paints[0].gradient.kind = GradientKind::Focal;
+      paints[0].gradient.focal = 0.3;
+      paints[0].gradient.stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 100}}};
+      paints[0].gradient.matrix =
+          Matrix{size / 40000, size / 90000, -size / 90000, size / 40000, 20, 20};
+    } else if (trial % 3 == 2) {
+      paints[0].kind = Paint::Kind::Bitmap;
+      paints[0].bitmap = {&image, Matrix{2.1, 0.6, -0.6, 2.1, 3, 5}, trial % 4 == 2, true};
+    }
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd}) {
+      Surface one(900, 900), two(900, 900);
+      FillShape({&one, nullptr}, edges, std::span(paints, 1), rule, Matrix{}, ColorTransform{});
+      FillShape({&two, nullptr}, edges, paints, rule, Matrix{}, ColorTransform{});
+      EXPECT_TRUE(one.Pixels() == two.Pixels()) << "trial " << trial;
+    }
+  }
 }
 
 template <class F>
@@ -186,11 +240,11 @@ TEST(Coverage, HostileGeometryDrawsInBoundedTime) {
     // Enormous coordinates: a triangle through the surface from far away.
     FillPath({&s, nullptr}, Polygon({{-1e9, -1e9}, {1e9, 3e8}, {-2e8, 1e9}}), FillRule::NonZero,
              red, Matrix{}, ColorTransform{});
-    FillPath({&s, nullptr}, Polygon({{1e300, 5}, {-1e300, 7}, {3, 1e300}}), FillRule::EvenOdd,
-             red, Matrix{}, ColorTransform{});
+    FillPath({&s, nullptr}, Polygon({{1e300, 5}, {-1e300, 7}, {3, 1e300}}), FillRule::EvenOdd, red,
+             Matrix{}, ColorTransform{});
     // Non-finite points.
-    FillPath({&s, nullptr}, Polygon({{nan, 5}, {100, inf}, {3, -inf}, {50, 50}}),
-             FillRule::NonZero, red, Matrix{}, ColorTransform{});
+    FillPath({&s, nullptr}, Polygon({{nan, 5}, {100, inf}, {3, -inf}, {50, 50}}), FillRule::NonZero,
+             red, Matrix{}, ColorTransform{});
     Path curves;
     curves.MoveTo({0, 0});
     curves.QuadTo({1e12, -1e12}, {5, 250});
@@ -205,8 +259,12 @@ TEST(Coverage, HostileGeometryDrawsInBoundedTime) {
     // Twenty thousand long edges crossing the whole surface.
     std::vector<StyledEdge> edges;
     for (int i = 0; i < 20000; ++i) {
-      edges.push_back({{-10, (i % 300) - 20.0}, {}, {270, 280.0 - (i % 290)}, false,
-                       static_cast<uint16_t>(i % 3), static_cast<uint16_t>(i % 2)});
+      edges.push_back({{-10, (i % 300) - 20.0},
+                       {},
+                       {270, 280.0 - (i % 290)},
+                       false,
+                       static_cast<uint16_t>(i % 3),
+                       static_cast<uint16_t>(i % 2)});
     }
     const Paint paints[] = {red, red, red};
     FillShape({&s, nullptr}, edges, paints, FillRule::NonZero, Matrix{}, ColorTransform{});

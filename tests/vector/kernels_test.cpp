@@ -1,5 +1,7 @@
 // Every kernel set gives the portable set's bytes: the kernels alone on
 // random pixels and coverage, and whole random scenes.
+#include "vector/kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,14 +9,15 @@
 
 #include "vector/canvas.h"
 #include "vector/composite_kernels.h"
-#include "vector/kernels.h"
 
 namespace vec {
 namespace {
 
 class KernelSetScope {
  public:
-  explicit KernelSetScope(KernelSet s) : saved_(ActiveKernelSet()) { ok_ = SetKernelSetForTesting(s); }
+  explicit KernelSetScope(KernelSet s) : saved_(ActiveKernelSet()) {
+    ok_ = SetKernelSetForTesting(s);
+  }
   ~KernelSetScope() { SetKernelSetForTesting(saved_); }
   bool ok() const { return ok_; }
 
@@ -86,8 +89,11 @@ TEST(Kernels, EverySetBlendsBilinearTapsAsPortableDoes) {
     for (int i = 0; i < n; ++i) {
       for (int c = 0; c < 4; ++c) {
         auto ch = [&](int k) { return (taps[k][i] >> (8 * c)) & 255u; };
-        auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (256 - w) + b * w + 128) >> 8; };
-        ASSERT_EQ((want[i] >> (8 * c)) & 255u, lerp(lerp(ch(0), ch(1), fx[i]), lerp(ch(2), ch(3), fx[i]), fy[i]));
+        auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
+          return (a * (256 - w) + b * w + 128) >> 8;
+        };
+        ASSERT_EQ((want[i] >> (8 * c)) & 255u,
+                  lerp(lerp(ch(0), ch(1), fx[i]), lerp(ch(2), ch(3), fx[i]), fy[i]));
       }
     }
     for (KernelSet set : kAllKernelSets) {
@@ -143,8 +149,12 @@ Surface DrawScene(uint32_t seed) {
     Point first{coord(200), coord(150)}, at = first;
     for (int e = 0; e < 10; ++e) {
       const Point to = e == 9 ? first : Point{coord(200), coord(150)};
-      StyledEdge edge{at, {coord(200), coord(150)}, to, rng() % 2 == 0,
-                      static_cast<uint16_t>(rng() % 4), static_cast<uint16_t>(rng() % 4)};
+      StyledEdge edge{at,
+                      {coord(200), coord(150)},
+                      to,
+                      rng() % 2 == 0,
+                      static_cast<uint16_t>(rng() % 4),
+                      static_cast<uint16_t>(rng() % 4)};
       edges.push_back(edge);
       at = to;
     }
@@ -155,11 +165,12 @@ Surface DrawScene(uint32_t seed) {
       cx.mul[3] = 200;
     }
     FillShape({&s, shape % 2 ? &mask : nullptr}, edges, paints,
-              shape % 4 ? FillRule::EvenOdd : FillRule::NonZero,
-              Matrix{1.1, 0.1, -0.2, 0.9, 3, 2}, cx);
+              shape % 4 ? FillRule::EvenOdd : FillRule::NonZero, Matrix{1.1, 0.1, -0.2, 0.9, 3, 2},
+              cx);
   }
   Surface layer(203, 151);
-  for (int y = 0; y < 151; ++y) for (int x = 0; x < 203; ++x) layer.Row(y)[x] = RandomPremultiplied(rng);
+  for (int y = 0; y < 151; ++y)
+    for (int x = 0; x < 203; ++x) layer.Row(y)[x] = RandomPremultiplied(rng);
   CompositeLayer({&s, &mask}, layer, Blend::Normal);
   CompositeLayer({&s, nullptr}, layer, static_cast<Blend>(seed % 13));
   return s;
@@ -175,7 +186,8 @@ TEST(Kernels, EverySetDrawsTheSameScenes) {
     for (KernelSet set : kAllKernelSets) {
       KernelSetScope scope(set);
       if (!scope.ok()) continue;
-      EXPECT_TRUE(DrawScene(seed).Pixels() == want.Pixels()) << KernelSetName(set) << " seed " << seed;
+      EXPECT_TRUE(DrawScene(seed).Pixels() == want.Pixels())
+          << KernelSetName(set) << " seed " << seed;
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "vector/canvas.h"
@@ -109,11 +110,15 @@ TEST(Gradient, LinearSpreadsAtProbes) {
   Gradient g = TwoStops({0, 0, 0, 255}, {255, 255, 255, 255});
   // Ratio 0 at x = 128, the whole ramp at x = 384.
   g.matrix = Matrix::Translate(256, 0) * Matrix::Scale(256.0 / 32768, 1);
-  struct Probe { Spread spread; int x; uint32_t red; };
+  struct Probe {
+    Spread spread;
+    int x;
+    uint32_t red;
+  };
   const Probe probes[] = {
-      {Spread::Pad, 100, 0},        {Spread::Pad, 130, 2},       {Spread::Pad, 383, 255},
-      {Spread::Pad, 500, 255},      {Spread::Repeat, 100, 228},  {Spread::Repeat, 130, 2},
-      {Spread::Repeat, 400, 16},    {Spread::Reflect, 100, 27},  {Spread::Reflect, 400, 239},
+      {Spread::Pad, 100, 0},       {Spread::Pad, 130, 2},      {Spread::Pad, 383, 255},
+      {Spread::Pad, 500, 255},     {Spread::Repeat, 100, 228}, {Spread::Repeat, 130, 2},
+      {Spread::Repeat, 400, 16},   {Spread::Reflect, 100, 27}, {Spread::Reflect, 400, 239},
       {Spread::Reflect, 250, 122},
   };
   for (const Probe& p : probes) {
@@ -205,7 +210,9 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
     auto index = [&](int i) { return repeat ? (i + 2) % 2 : std::clamp(i, 0, 1); };
     const int x0 = index(u >> 16), x1 = index((u >> 16) + 1);
     const int y0 = index(v >> 16), y1 = index((v >> 16) + 1);
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (256 - w) + b * w + 128) >> 8; };
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
+      return (a * (256 - w) + b * w + 128) >> 8;
+    };
     uint32_t out = 0;
     for (int c = 0; c < 4; ++c) {
       const uint32_t top = lerp(Channel(px[y0 * 2 + x0], c), Channel(px[y0 * 2 + x1], c), fx);
@@ -214,7 +221,9 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
     }
     return out;
   };
-  struct Probe { int x, y; };
+  struct Probe {
+    int x, y;
+  };
   for (const Probe p : {Probe{7, 3}, Probe{15, 3}, Probe{15, 7}, Probe{3, 15}, Probe{9, 9}}) {
     for (bool repeat : {false, true}) {
       EXPECT_EQ(sample(repeat, true, p.x, p.y), expected(repeat, p.x, p.y))
@@ -222,6 +231,65 @@ TEST(Bitmap, NearestBilinearRepeatAndClampAtProbes) {
     }
   }
   EXPECT_EQ(sample(false, true, 12, 12), px[3]);  // a texel's centre
+}
+
+// A rotated, magnified bitmap over a whole surface (each row one span from
+// x = 0), against the sampling rule evaluated pixel by pixel: the centre's
+// 16.16 position at the row's start rounded once, the step per pixel
+// rounded once, wrapped or clamped, blended across then down.
+TEST(Bitmap, RotatedSamplingMatchesTheRuleAtEveryPixel) {
+  std::mt19937 rng(3);
+  const int iw = 23, ih = 17;
+  std::vector<uint32_t> px(iw * ih);
+  for (auto& q : px) {
+    const uint32_t a = rng() % 256;
+    q = (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
+  }
+  const Image im{iw, ih, iw, px.data()};
+  const double c = 2.7 * 0.955336489, s = 2.7 * 0.295520207;  // 2.7 x rotation by 0.3
+  const Matrix m{c, s, -s, c, 20.3, -7.9};
+  Matrix inv;
+  ASSERT_TRUE(m.Invert(inv));
+  auto fixed = [](double v) { return static_cast<int64_t>(v < 0 ? v - 0.5 : v + 0.5); };
+  auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return (a * (256 - w) + b * w + 128) >> 8; };
+  for (bool repeat : {true, false}) {
+    Surface out(96, 64);
+    Paint p;
+    p.kind = Paint::Kind::Bitmap;
+    p.bitmap = {&im, m, repeat, true};
+    Path rect;
+    rect.MoveTo({0, 0});
+    rect.LineTo({96, 0});
+    rect.LineTo({96, 64});
+    rect.LineTo({0, 64});
+    FillPath({&out, nullptr}, rect, FillRule::NonZero, p, Matrix{}, ColorTransform{});
+    for (int y = 0; y < 64; ++y) {
+      const double cy = y + 0.5;
+      const int64_t u0 = fixed((inv.a * 0.5 + inv.c * cy + inv.tx) * 65536.0) - 32768;
+      const int64_t v0 = fixed((inv.b * 0.5 + inv.d * cy + inv.ty) * 65536.0) - 32768;
+      const int64_t du = fixed(inv.a * 65536.0), dv = fixed(inv.b * 65536.0);
+      for (int x = 0; x < 96; ++x) {
+        const int64_t u = u0 + x * du, v = v0 + x * dv;
+        auto index = [&](int64_t i, int size) {
+          return repeat ? static_cast<int>(((i % size) + size) % size)
+                        : static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
+        };
+        const int x0 = index(u >> 16, iw), x1 = index((u >> 16) + 1, iw);
+        const int y0 = index(v >> 16, ih), y1 = index((v >> 16) + 1, ih);
+        const uint32_t fx = static_cast<uint32_t>(u >> 8) & 255,
+                       fy = static_cast<uint32_t>(v >> 8) & 255;
+        uint32_t want = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+          const uint32_t top =
+              lerp(Channel(px[y0 * iw + x0], ch), Channel(px[y0 * iw + x1], ch), fx);
+          const uint32_t bottom =
+              lerp(Channel(px[y1 * iw + x0], ch), Channel(px[y1 * iw + x1], ch), fx);
+          want |= lerp(top, bottom, fy) << (8 * ch);
+        }
+        ASSERT_EQ(out.Row(y)[x], want) << x << "," << y << " repeat " << repeat;
+      }
+    }
+  }
 }
 
 TEST(Bitmap, ColourTransformAppliesToStraightColourPerPixel) {
