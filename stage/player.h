@@ -40,6 +40,7 @@ class Player {
   const Movie& GetMovie() const { return *movie_; }
   const Timeline& Root() const { return root_; }
   int CurrentFrame() const { return root_.CurrentFrame(); }
+  int FrameCount() const { return movie_->FrameCount(); }
   // The colour SetBackgroundColor last set; white until a movie sets one.
   vec::Color Background() const { return background_; }
   std::size_t LiveObjects() const { return liveObjects_; }

@@ -125,6 +125,12 @@ TEST(Render, ClipLayersMaskNestAndWorkInsideSprites) {
          t.PlaceObject(Place().Depth(2).Char(1));
        },
        {B, W, W, W, B}},
+      {"a sprite's clip layer within a clip layer of the parent",
+       [](Tags& t) {
+         t.PlaceObject(Place().Depth(1).Char(10).Clip(5));
+         t.PlaceObject(Place().Depth(2).Char(22));
+       },
+       {B, W, W, W, W}},
   };
   const int probes[5][2] = {{10, 10}, {90, 10}, {10, 90}, {90, 90}, {50, 50}};
   for (const Case& c : cases) {
@@ -141,6 +147,10 @@ TEST(Render, ClipLayersMaskNestAndWorkInsideSprites) {
     two.PlaceObject(Place().Depth(1).Char(12));
     two.PlaceObject(Place().Depth(2).Char(12).Matrix(Translate(750, 750))).ShowFrame();
     t.Sprite(21, std::move(two));
+    Tags top;  // the top half masking the blue rectangle
+    top.PlaceObject(Place().Depth(1).Char(11).Clip(2));
+    top.PlaceObject(Place().Depth(2).Char(1)).ShowFrame();
+    t.Sprite(22, std::move(top));
     c.frame(t);
     t.ShowFrame();
     Player p(MakeMovie(std::move(t)));

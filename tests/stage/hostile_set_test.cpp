@@ -1,0 +1,71 @@
+// The hostile movie set read in the full mode and played by the full
+// player, each movie in a child process of its own: it must finish within
+// bounded time and memory, however it lies.
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hostile_movies.h"
+#include "isolated_run.h"
+#include "stage/player.h"
+#include "stage/render.h"
+
+namespace {
+
+constexpr int kFrames = 40;
+constexpr long long kBaseMemory = 160ll << 20;
+const double kCaseSeconds = UnderAddressSanitizer() ? 150.0 : 15.0;
+
+int PlayCase(const Bytes& file) {
+  auto header = std::make_unique<stSWFHeader>();
+  stLoadReport report;
+  if (ReadSWFMemory(file.data(), file.size(), *header, &report, nullptr, ReadMode::Full) != 0)
+    return 0;  // not a movie: nothing to play
+  stage::Player player(std::make_shared<const stage::Movie>(std::move(header)));
+  for (int f = 1; f <= kFrames; ++f) {
+    player.Advance();
+    if (player.LiveObjects() != player.Root().CountObjects()) return 20;
+    // Every frame is walked; frames 1 and 21 are drawn.
+    const stage::Frame frame = player.Draw();
+    if (f % 20 == 1 && stage::RenderShowAll(frame, 64, 48).Width() != 64) return 21;
+  }
+  return 0;
+}
+
+class StageHostileTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(StageHostileTest, PlaysWithinBoundedTimeAndMemory) {
+  const HostileCase& c = GetParam();
+  const Bytes file = c.make();
+  const IsolatedResult r = RunIsolated([&] { return PlayCase(file); }, kCaseSeconds);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << c.name << " " << r.Describe();
+  std::printf("%s: %s\n", c.name.c_str(), r.Describe().c_str());
+  // The player holds a second copy of each bitmap, premultiplied.
+  if (!UnderAddressSanitizer()) {
+    EXPECT_LE(r.peakKb * 1024, kBaseMemory + 4 * c.heldBytes) << c.name << " " << r.Describe();
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
+  std::string name;
+  bool upper = true;
+  for (char ch : info.param.name) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Set, StageHostileTest, ::testing::ValuesIn(HostileMovies()), CaseName);
+
+}  // namespace
+
+// Cases print as their names.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
