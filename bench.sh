@@ -6,6 +6,7 @@
 #   render  the software device's drawing speed (a 1920 x 1080 fan and a
 #           showcase frame, per raster path)
 #   load    a movie of 64 bitmaps to its first frame, scaling, memory
+#   stage   the full player's 1920 x 1080 frame time on one core
 # Every repetition is kept in build/release/bench/raw-<name>.txt (and
 # raw-<name>.json for those measured with Google Benchmark); the tables in
 # build/release/bench/summary.txt.

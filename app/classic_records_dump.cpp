@@ -150,10 +150,6 @@ void WriteBackgroundColor(FieldWriter& w, const stSWFBase& record) {
   w.EndObject();
 }
 
-void WriteJPEG2(FieldWriter& w, const stSWFBase& record) {
-  WriteBitmapFields(w, static_cast<const BitmapRecord&>(record));
-}
-
 void WriteJPEG3(FieldWriter& w, const stSWFBase& record) {
   const auto& b = static_cast<const stDefineBitsJPEG3&>(record);
   WriteBitmapFields(w, b);
@@ -195,6 +191,10 @@ void WriteBitmapFields(FieldWriter& w, const BitmapRecord& b) {
   w.Int("PixelsCRC32", static_cast<long long>(PixelsCRC32(b.Pixels, b.Width, b.Height)));
 }
 
+void WriteBitmap(FieldWriter& w, const stSWFBase& record) {
+  WriteBitmapFields(w, static_cast<const BitmapRecord&>(record));
+}
+
 RecordWriter ClassicRecordWriter(int tagCode, const stSWFBase& record) {
   switch (AsTagCode(tagCode)) {
     case TagCode::DefineShape:
@@ -202,7 +202,7 @@ RecordWriter ClassicRecordWriter(int tagCode, const stSWFBase& record) {
     case TagCode::SetBackgroundColor:
       return If<stBackGroundColour>(record, WriteBackgroundColor);
     case TagCode::DefineBitsJPEG2:
-      return If<stDefineBitsJPEG2>(record, WriteJPEG2);
+      return If<stDefineBitsJPEG2>(record, WriteBitmap);
     case TagCode::PlaceObject2:
       return If<stPlaceObject2>(record, WritePlace2);
     case TagCode::RemoveObject2:

@@ -91,7 +91,8 @@ int RunSwfview(int argc, char** argv) {
   bool dumpJson = false;
   bool trace = false;
   std::string extractDir;
-  auto* movieOpt = app.add_option("MOVIE", movie, "The movie to open (\"FWS\" or \"CWS\")");
+  auto* movieOpt =
+      app.add_option("MOVIE", movie, "The movie to open (\"FWS\" or \"CWS\"; \"ZWS\" too with --renderer full)");
   auto* dumpOpt = app.add_flag("--dump", dump, "Print the movie's header and tags as a tree");
   auto* jsonOpt = app.add_flag("--dump-json", dumpJson, "Print the header and tags as one JSON document");
   auto* extractOpt =

@@ -25,7 +25,7 @@ RecordWriter FindRecordWriter(const stTagNode& tag) {
     return RecordAs<stDefineSprite>(*r) != nullptr ? WriteSprite : nullptr;
   }
   if (RecordWriter classic = ClassicRecordWriter(tag.TagCode, *r)) return classic;
-  return nullptr;  // FULL: FullRecordWriter(tag.TagCode, *r)
+  return FullRecordWriter(tag.TagCode, *r);
 }
 
 void WriteTag(FieldWriter& w, const stTagNode& tag, long long index, bool withIndex) {

@@ -21,6 +21,8 @@ RecordWriter If(const stSWFBase& record, RecordWriter writer) {
 
 // What every bitmap shows: CharacterID, Width, Height and PixelsCRC32.
 void WriteBitmapFields(FieldWriter& w, const BitmapRecord& bitmap);
+// A bitmap record that has no fields of its own (DefineBitsJPEG2, DefineBits).
+void WriteBitmap(FieldWriter& w, const stSWFBase& record);
 
 // The records the classic reader makes (every tag it reads but
 // DefineSprite, whose list the movie walker writes), or none.

@@ -18,6 +18,7 @@
 #include "swf/bitmaps.h"
 #include "swf/container.h"
 #include "swf/writer.h"
+#include "tests/app/dump_movies.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
@@ -152,6 +153,23 @@ TEST_F(CliTest, LZMAMoviesLoadForCommandsInFullModeOnly) {
   ASSERT_TRUE(LoadMovieForCommand(lzma, movie, report, ReadMode::Full));
   ASSERT_NE(movie.Tags, nullptr);
   EXPECT_STREQ(static_cast<const stFrameLabel*>(movie.Tags->Record)->Name, "zws");
+}
+
+TEST_F(CliTest, RendererFullDumpsTheFullReadersRecords) {
+  const std::string movie = Write("full.swf", FullRecordsMovie());
+  const Result classic = RunCli({"--dump-json", movie});
+  const Result full = RunCli({"--dump-json", "--renderer", "full", movie});
+  ASSERT_EQ(classic.code, 0) << classic.err;
+  ASSERT_EQ(full.code, 0) << full.err;
+  const auto before = nlohmann::json::parse(classic.out)["Tags"];
+  const auto after = nlohmann::json::parse(full.out)["Tags"];
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_TRUE(before[5]["Record"].is_null()) << "DefineShape3 has no classic record";
+  EXPECT_EQ(after[5]["Record"]["ShapeId"], 30);
+  EXPECT_EQ(after[17], before[17]) << "SetBackgroundColor reads the same either way";
+  const Result text = RunCli({"--dump", "--renderer", "full", "--tags", "32", movie});
+  EXPECT_NE(text.out.find("Tags: 1 of 20\n  [5] DEFINESHAPE3"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("RecordType: \"CurvedEdgeRecord\""), std::string::npos);
 }
 
 TEST_F(CliTest, DamagedMovieIsDumpedWithAWarningNamingTheTag) {

@@ -15,5 +15,14 @@ Bytes EveryClassicRecordMovie(bool compressed);
 // formats: tiny, whole, negative, repeating fractions, largest.
 Bytes FloatsMovie();
 
+// Every record the full reader adds, read in full mode (the tag list is
+// given in dump_movies.cpp): JPEGTables, DefineBits, both lossless formats,
+// JPEG4, DefineShape3 and 4 with every fill and line style kind and every
+// shape record kind, DefineShape read in full, both morph shapes,
+// PlaceObject with and without a colour transform, PlaceObject2 read in
+// full, PlaceObject3 with every field and with none, RemoveObject, and a
+// sprite holding full records.
+Bytes FullRecordsMovie();
+
 // `count` ShowFrame tags and an End.
 Bytes ShowFrameMovie(long long count, bool compressed);

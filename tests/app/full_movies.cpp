@@ -2,7 +2,7 @@
 
 #include "swf/writer_full.h"
 
-Bytes SlidingSquare(int frames) {
+Bytes SlidingSquare(int frames, Compression compression) {
   MovieWriter m;
   m.Version = 8;
   m.FrameSize = MakeRect(0, 4010, 0, 3000);
@@ -24,5 +24,5 @@ Bytes SlidingSquare(int frames) {
     m.Tags.Tag(26, WritePlaceObject3(place)).ShowFrame();
   }
   m.Tags.End();
-  return m.Finish(true);
+  return m.Finish(compression);
 }

@@ -125,6 +125,7 @@ TEST_F(FullRender, RendererOptionTakesClassicOrFullOnly) {
     int code;
     const char* message;  // part of stderr
   };
+  const std::string lzma = Write("lzma.swf", SlidingSquare(2, Compression::Lzma));
   const std::vector<Case> cases = {
       {{"--renderer", "gpu", movie_}, 1, "--renderer takes classic or full, not 'gpu'"},
       {{"--renderer", "Full", movie_}, 1, "--renderer takes classic or full, not 'Full'"},
@@ -133,6 +134,8 @@ TEST_F(FullRender, RendererOptionTakesClassicOrFullOnly) {
       {{"--render", (dir_ / "f").string(), "--renderer", "full", movie_}, 0, ""},
       {{"--render", (dir_ / "m").string(), "--renderer", "full", (dir_ / "none.swf").string()}, 2,
        "cannot open"},
+      {{"--render", (dir_ / "z").string(), "--renderer", "full", lzma}, 0, ""},
+      {{"--render", (dir_ / "y").string(), lzma}, 2, "it plays with --renderer full"},
   };
   for (const Case& c : cases) {
     const ChildResult r = Run(c.args);
@@ -206,6 +209,24 @@ TEST_F(FullRender, SameBytesWithOneThreadAndWithMany) {
     EXPECT_TRUE(ReadAll(dir_ / "1" / n) == one) << n;
     EXPECT_TRUE(ReadAll(dir_ / "2" / n) == one) << n;
   }
+}
+
+TEST_F(FullRender, AFileThatCannotBeWrittenStopsTheRenderWithThree) {
+  fs::create_directories(dir_ / "out" / "frame-00003.png");  // in the way of frame 3
+  const std::string movie = Write("long.swf", SlidingSquare(40));
+  const ScopedEnv env("SWFVIEW_THREADS", "4");
+  const ChildResult r = Run({"--render", (dir_ / "out").string(), "--renderer", "full", "--frames",
+                             "all", movie});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err.rfind("swfview: cannot write '" + (dir_ / "out" / "frame-00003.png").string() + "': ", 0),
+            0u)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "frame-00040.png")) << "the render stops";
+  const ChildResult blocked = Run({"--render", (dir_ / "slide.swf" / "x").string(), "--renderer",
+                                   "full", movie_});
+  EXPECT_EQ(blocked.code, 3);
+  EXPECT_NE(blocked.err.find("swfview: cannot create"), std::string::npos) << blocked.err;
 }
 
 TEST_F(FullRender, WindowWithoutADisplaySaysSoAndExitsFour) {
