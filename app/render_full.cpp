@@ -1,5 +1,6 @@
 #include "app/render_full.h"
 
+#include <algorithm>
 #include <climits>
 #include <iostream>
 #include <mutex>
@@ -16,6 +17,10 @@
 #include "stage/render.h"
 
 namespace {
+
+// The drawing threads' surfaces together stay within this; a picture
+// larger than it is drawn by one thread.
+constexpr std::size_t kSurfaceBudgetBytes = std::size_t{1} << 30;
 
 struct NumberedFrame {
   int number = 0;  // the file's, 1-based
@@ -107,14 +112,18 @@ int RenderFullFrames(const RenderOptions& options) {
   stage::Player player(movie);
   player.SetLooping(false);
   FrameWriter writer(options, size, total, movie->Stage());
-  if (options.threads <= 1) {
+  const std::size_t surfaceBytes = static_cast<std::size_t>(size.width) * size.height * 4;
+  const int threads = static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(options.threads, 1)),
+                            std::max<std::size_t>(1, kSurfaceBudgetBytes / surfaceBytes)));
+  if (threads == 1) {
     vec::Surface surface = writer.MakeSurface();
     for (int k = 1; k <= total; ++k) {
       player.Advance();
       if (!writer.Write({k, player.Draw()}, surface)) break;
     }
   } else {
-    RenderOnWorkers(player, total, options.threads, writer);
+    RenderOnWorkers(player, total, threads, writer);
   }
   if (!writer.Failure().empty()) {
     std::cerr << "swfview: " << writer.Failure() << "\n";

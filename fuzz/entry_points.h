@@ -28,3 +28,10 @@ void FuzzShape(const uint8_t* data, size_t size);
 // no channel above alpha), and a shape or morph shape read without damage
 // must write back to bytes that read and write to the same bytes again.
 void FuzzFull(const uint8_t* data, size_t size);
+
+// Reads the bytes as a whole movie file in Full mode into the full player,
+// advances kFuzzRenderFrames frames and draws each at kFuzzFrameWidth x
+// kFuzzFrameHeight with the show-all view; every picture must be that size
+// and opaque.
+inline constexpr int kFuzzRenderFrames = 20;
+void FuzzRender(const uint8_t* data, size_t size);

@@ -6,9 +6,12 @@
 //
 // The full target's movies carry the full reader's tags: every shape
 // version, both morph shapes, every bitmap tag, PlaceObject/2/3 and
-// RemoveObject, plain and "ZWS".
+// RemoveObject, plain and "ZWS". The render target takes those and an
+// animated one: a clip layer over a sprite that moves, a morph shape stepped
+// over its ratio, strokes of every cap and join, a bitmap fill and blend
+// modes, for a few frames; and the showcase movie uncompressed.
 //
-// Usage: make_seeds OUTPUT_DIR   (makes OUTPUT_DIR/{movie,jpeg,shape,full}/)
+// Usage: make_seeds OUTPUT_DIR   (makes OUTPUT_DIR/{movie,jpeg,shape,full,render}/)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +20,9 @@
 #include <vector>
 
 #include "swf/writer.h"
+#include "swf/writer_full.h"
 #include "full_seed_movie.h"
+#include "tools/make_showcase/showcase.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +75,108 @@ MovieWriter Movie() {
   return m;
 }
 
+swf::PlaceObject3 Place3(int depth, int id, const stMatrix& matrix) {
+  swf::PlaceObject3 p(70);
+  p.Depth = static_cast<uint16_t>(depth);
+  p.PlaceFlagHasCharacter = id > 0;
+  p.CharacterId = static_cast<uint16_t>(id);
+  p.PlaceFlagMove = id == 0;
+  p.PlaceFlagHasMatrix = 1;
+  p.Matrix = matrix;
+  return p;
+}
+
+// Frames that play: every kind of stroke, a clip layer revealing a moving
+// sprite, a morph stepped over its ratio, a bitmap fill, a blend mode.
+MovieWriter AnimatedFullMovie() {
+  MovieWriter m = Movie();
+  m.Version = 10;
+  m.Tags.Tag(9, WriteSetBackgroundColor(20, 30, 60));
+  std::vector<uint32_t> pixels(8 * 8);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i % 3 == 0) ? 0x80402080u : 0xFFFFFFFFu;
+  m.Tags.Tag(36, WriteDefineBitsLossless(36, 1, 8, 8, pixels, swf::kLossless24Bit));
+  const std::vector<swf::GradRecord> stops = {{0, MakeRGBA(255, 200, 0)},
+                                              {255, MakeRGBA(0, 80, 255, 128)}};
+  swf::ShapeWithStyle strokes;
+  const int caps[] = {swf::kCapRound, swf::kCapNone, swf::kCapSquare};
+  const int joins[] = {swf::kJoinRound, swf::kJoinBevel, swf::kJoinMiter};
+  for (int i = 0; i < 3; ++i) {
+    swf::LineStyle line = MakeLineStyle(i == 0 ? 0 : 60 * i, MakeRGBA(255, 255, 255, 200));
+    line.StartCapStyle = line.EndCapStyle = caps[i];
+    line.JoinStyle = joins[i];
+    line.MiterLimitFactor = 1.5f;
+    line.NoClose = i == 1;
+    if (i == 2) {
+      line.HasFillFlag = 1;
+      line.FillType = MakeGradientFillStyle(swf::kFillLinearGradient,
+                                            MakeScaleTranslate(0.03f, 0.03f, 0, 0), stops, 2, 1);
+    }
+    strokes.LineStyles.push_back(line);
+  }
+  strokes.FillStyles.push_back(MakeBitmapFillStyle(1, MakeMatrix(10, 10, 8, -8, 0, 0),
+                                                   swf::kFillNonSmoothedRepeatingBitmap));
+  strokes.NumFillBits = 1;
+  strokes.NumLineBits = 2;
+  for (int i = 0; i < 3; ++i) {
+    AppendStyleChange(strokes, true, 100 + 350 * i, 800, i == 0 ? 1 : 0, -1, i + 1);
+    AppendLine(strokes, 150, -500);
+    AppendLine(strokes, 150, 500);
+    AppendCurve(strokes, -150, 100, -300, 0);
+  }
+  AppendEnd(strokes);
+  m.Tags.Tag(83, WriteDefineShapeN(MakeDefineShape(83, 2, MakeRect(0, 1280, 0, 960), strokes)));
+  const swf::FillStyle focal =
+      MakeGradientFillStyle(swf::kFillFocalRadialGradient,
+                            MakeScaleTranslate(0.02f, 0.02f, 200, 200), stops, 1, 0, -0.6f);
+  m.Tags.Tag(32,
+             WriteDefineShapeN(MakeDefineShape(32, 3, MakeRect(0, 400, 0, 400),
+                                               MakeCircleShape(200, 200, 200, &focal, nullptr))));
+  TagListWriter sprite;
+  for (int f = 0; f < 4; ++f) {
+    sprite.Tag(70, WritePlaceObject3(Place3(1, f == 0 ? 3 : 0, MakeTranslate(100 * f, 50 * f))))
+        .ShowFrame();
+  }
+  m.Tags.Sprite(4, sprite.End());
+  swf::DefineMorphShape morph(84);
+  morph.CharacterId = 5;
+  morph.StartBounds = morph.EndBounds = morph.StartEdgeBounds = morph.EndEdgeBounds =
+      MakeRect(0, 800, 0, 800);
+  swf::MorphFillStyle fill;
+  fill.FillStyleType = swf::kFillRadialGradient;
+  fill.StartGradientMatrix = MakeScaleTranslate(0.01f, 0.01f, 200, 200);
+  fill.EndGradientMatrix = MakeScaleTranslate(0.04f, 0.04f, 400, 400);
+  fill.GradientRecords = {{0, MakeRGBA(255, 255, 255), 0, MakeRGBA(255, 0, 0, 0)},
+                          {255, MakeRGBA(0, 0, 255), 200, MakeRGBA(0, 255, 0)}};
+  morph.MorphFillStyles = {fill};
+  swf::MorphLineStyle edge;
+  edge.StartWidth = 0;
+  edge.EndWidth = 80;
+  edge.JoinStyle = swf::kJoinMiter;
+  morph.MorphLineStyles = {edge};
+  morph.StartEdges = MakeRectangleShape(100, 100, 400, 400, nullptr, nullptr);
+  morph.EndEdges = MakeRectangleShape(0, 0, 800, 700, nullptr, nullptr);
+  m.Tags.Tag(84, WriteDefineMorphShape(morph));
+  swf::PlaceObject3 mask = Place3(1, 3, MakeScaleTranslate(2.0f, 2.0f, 300, 100));
+  mask.PlaceFlagHasClipDepth = 1;
+  mask.ClipDepth = 3;
+  m.Tags.Tag(70, WritePlaceObject3(mask));
+  m.Tags.Tag(70, WritePlaceObject3(Place3(2, 4, MakeTranslate(200, 200))));
+  swf::PlaceObject3 strokesPlace = Place3(4, 2, MakeTranslate(0, 0));
+  strokesPlace.PlaceFlagHasBlendMode = 1;
+  strokesPlace.BlendMode = swf::kBlendAdd;
+  m.Tags.Tag(70, WritePlaceObject3(strokesPlace));
+  for (int f = 0; f < 6; ++f) {
+    swf::PlaceObject3 p = Place3(5, f == 0 ? 5 : 0, MakeTranslate(100, 100));
+    p.PlaceFlagHasRatio = 1;
+    p.Ratio = static_cast<uint16_t>(f * 13000);
+    p.PlaceFlagHasColorTransform = 1;
+    p.ColorTransform = MakeCXForm(256, 200, 256, 256 - 30 * f, 20, 0, 0, 0);
+    m.Tags.Tag(70, WritePlaceObject3(p)).ShowFrame();
+  }
+  m.Tags.End();
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +185,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  for (const char* t : {"movie", "jpeg", "shape", "full"}) fs::create_directories(root / t);
+  for (const char* t : {"movie", "jpeg", "shape", "full", "render"}) fs::create_directories(root / t);
   bool ok = true;
 
   // --- JPEG streams ---
@@ -152,7 +259,17 @@ int main(int argc, char** argv) {
     ok &= Save(root / "full", "every-tag.swf", m.Finish());
     ok &= Save(root / "full", "every-tag-zws.swf", m.Finish(Compression::Lzma));
     ok &= Save(root / "full", "every-tag-cws.swf", m.Finish(true));
+    ok &= Save(root / "render", "every-tag.swf", m.Finish());
+    ok &= Save(root / "render", "every-tag-zws.swf", m.Finish(Compression::Lzma));
   }
+  {
+    const MovieWriter m = AnimatedFullMovie();
+    ok &= Save(root / "render", "animated.swf", m.Finish());
+    ok &= Save(root / "full", "animated.swf", m.Finish(true));
+  }
+  // The showcase uncompressed, so that mutations reach its tags (run.sh
+  // adds the compressed file as it is committed).
+  ok &= Save(root / "render", "showcase-fws.swf", showcase::ShowcaseMovie().Finish());
   if (!ok) {
     std::cerr << "make_seeds: cannot write under '" << root.string() << "'\n";
     return 1;

@@ -3,10 +3,11 @@
 #
 # Usage: fuzz/run.sh BUILD_DIR TARGET SECONDS [PROCESSES]
 #   BUILD_DIR  a build configured with the fuzz preset (fuzz targets built)
-#   TARGET     movie, jpeg, shape or full
+#   TARGET     movie, jpeg, shape, full or render
 #
 # The corpus grows in BUILD_DIR/corpus/TARGET (seeded from make_seeds, plus
-# the default movie for the movie target); inputs that crash, leak, time out
+# the default movie for the movie and full targets, the showcase movie for
+# the render target); inputs that crash, leak, time out
 # or run out of memory land in BUILD_DIR/artifacts/TARGET and make the
 # script fail. Copy them to fuzz/regressions/TARGET once the fault is fixed.
 set -euo pipefail
@@ -21,6 +22,7 @@ case $target in
   jpeg) max_len=16384 timeout=10 ;;
   shape) max_len=4096 timeout=10 ;;
   full) max_len=65536 timeout=30 ;;
+  render) max_len=65536 timeout=30 ;;
   *) echo "fuzz/run.sh: unknown target '$target'" >&2; exit 2 ;;
 esac
 
@@ -31,7 +33,10 @@ mkdir -p "$corpus" "$artifacts" "$logs"
 if [ -z "$(ls -A "$corpus")" ]; then
   "$build/fuzz/make_seeds" "$build/seeds"
   cp "$build/seeds/$target"/* "$corpus"/
-  case $target in movie | full) cp "$here/../media/explode.swf" "$corpus"/ ;; esac
+  case $target in
+    movie | full) cp "$here/../media/explode.swf" "$corpus"/ ;;
+    render) [ -f "$here/../media/showcase.swf" ] && cp "$here/../media/showcase.swf" "$corpus"/ ;;
+  esac
 fi
 # Known findings are seeds too, so the fuzzer keeps probing near them.
 regressions=()
@@ -53,6 +58,6 @@ for i in $(seq 1 "$processes"); do
 done
 if [ $status -ne 0 ]; then
   echo "fuzz/run.sh: $target found a fault; see $logs/$target-*.log and $artifacts" >&2
-  grep -h -A3 -E "^==[0-9]+==ERROR|runtime error|SUMMARY|FuzzMovie:|FuzzJPEG:|FuzzShape:|FuzzFull:" "$logs/$target"-*.log | head -40 >&2
+  grep -h -A3 -E "^==[0-9]+==ERROR|runtime error|SUMMARY|FuzzMovie:|FuzzJPEG:|FuzzShape:|FuzzFull:|FuzzRender:" "$logs/$target"-*.log | head -40 >&2
 fi
 exit $status

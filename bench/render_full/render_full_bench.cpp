@@ -2,7 +2,10 @@
 // drawn and written by one thread and by one per core, the speed-up, and
 // a check that both runs wrote the same bytes.
 //
-//   bench_render_full [--frames=N] [--size=WxH] [--write-movie=PATH]
+//   bench_render_full [--frames=N] [--size=WxH] [--runs=N] [--write-movie=PATH]
+//
+// Each thread count runs --runs times (default 3) and keeps its fastest
+// run, so that a machine busy with other work spoils fewer figures.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -125,12 +128,13 @@ bool SameFiles(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 300, width = 1280, height = 720;
+  int frames = 300, width = 1280, height = 720, runs = 3;
   std::string writeMovie;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::max(1, std::atoi(argv[i] + 9));
     if (std::strncmp(argv[i], "--size=", 7) == 0) std::sscanf(argv[i] + 7, "%dx%d", &width, &height);
     if (std::strncmp(argv[i], "--write-movie=", 14) == 0) writeMovie = argv[i] + 14;
+    if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
   }
   const Bytes bytes = LongMovie(frames);
   const fs::path work = fs::temp_directory_path() / ("swfview-bench-full-" + std::to_string(getpid()));
@@ -152,14 +156,18 @@ int main(int argc, char** argv) {
   if (cores > 1) counts.push_back(cores);
   Timing one;
   for (int threads : counts) {
-    const Timing t = RenderTimed(movie, (work / std::to_string(threads)).string(), threads, width, height);
+    Timing t = RenderTimed(movie, (work / std::to_string(threads)).string(), threads, width, height);
+    for (int r = 1; r < runs; ++r) {
+      const Timing again = RenderTimed(movie, (work / std::to_string(threads)).string(), threads, width, height);
+      if (again.wall < t.wall) t = again;
+    }
     if (threads == 1) one = t;
     std::printf("  %2d thread%s %7.3f s  %7.1f frames/s  %5.2f x   CPU %6.2f s (%.1f cores busy)\n",
                 threads, threads == 1 ? ": " : "s:", t.wall, frames / t.wall, one.wall / t.wall, t.cpu,
                 t.cpu / t.wall);
   }
   const double scaling = one.wall / RenderTimed(movie, (work / "all").string(), cores, width, height).wall;
-  std::printf("  scaling on all %d cores: %.2f x (%.2f x cores; the aim is 0.7 x cores or better)\n",
+  std::printf("  scaling on all %d cores, once more: %.2f x (%.2f x cores; the aim is 0.7 x cores or better)\n",
               cores, scaling, scaling / cores);
   const bool same = SameFiles(work / "1", work / "all");
   std::printf("  the same bytes with 1 thread and with %d: %s\n", cores, same ? "yes" : "NO");

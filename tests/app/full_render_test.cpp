@@ -211,6 +211,24 @@ TEST_F(FullRender, SameBytesWithOneThreadAndWithMany) {
   }
 }
 
+TEST_F(FullRender, AFileThatCannotBeWrittenStopsTheRenderWithThree) {
+  fs::create_directories(dir_ / "out" / "frame-00003.png");  // in the way of frame 3
+  const std::string movie = Write("long.swf", SlidingSquare(40));
+  const ScopedEnv env("SWFVIEW_THREADS", "4");
+  const ChildResult r = Run({"--render", (dir_ / "out").string(), "--renderer", "full", "--frames",
+                             "all", movie});
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err.rfind("swfview: cannot write '" + (dir_ / "out" / "frame-00003.png").string() + "': ", 0),
+            0u)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "frame-00040.png")) << "the render stops";
+  const ChildResult blocked = Run({"--render", (dir_ / "slide.swf" / "x").string(), "--renderer",
+                                   "full", movie_});
+  EXPECT_EQ(blocked.code, 3);
+  EXPECT_NE(blocked.err.find("swfview: cannot create"), std::string::npos) << blocked.err;
+}
+
 TEST_F(FullRender, WindowWithoutADisplaySaysSoAndExitsFour) {
   const ScopedEnv display("DISPLAY", nullptr);
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);

@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "base/threads.h"
+#include "entry_points.h"
+#include "stage/movie.h"
+#include "stage/player.h"
+#include "stage/render.h"
+#include "swf/bitmaps.h"
+#include "swf/container.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, int frame) {
+  std::fprintf(stderr, "FuzzRender: frame %d: %s\n", frame, what);
+  std::abort();
+}
+
+}  // namespace
+
+void FuzzRender(const uint8_t* data, size_t size) {
+  SetLoadThreads(1);
+  auto header = std::make_unique<stSWFHeader>();
+  if (ReadSWFMemory(data, size, *header, nullptr, nullptr, ReadMode::Full) != 0) return;
+  stage::Player player(std::make_shared<const stage::Movie>(std::move(header)));
+  for (int frame = 1; frame <= kFuzzRenderFrames; ++frame) {
+    player.Advance();
+    const vec::Surface picture =
+        stage::RenderShowAll(player.Draw(), kFuzzFrameWidth, kFuzzFrameHeight);
+    if (picture.Width() != kFuzzFrameWidth || picture.Height() != kFuzzFrameHeight)
+      Fail("wrong size", frame);
+    // The background shows through wherever nothing covers: every pixel is opaque.
+    for (const uint32_t p : picture.Pixels()) {
+      if ((p >> 24) != 0xFF) Fail("a pixel not opaque", frame);
+    }
+  }
+}
