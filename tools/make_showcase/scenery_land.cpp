@@ -124,13 +124,10 @@ Bytes RadioMast(uint16_t id) {
 Bytes Beacon(uint16_t id) {
   const double cx = (BlockLeft(kMastBlock) + kBlocks[kMastBlock].right) / 2;
   const double y = BlockTop(kMastBlock) - 100 - 37;
-  swf::ShapeWithStyle s;
-  const int glow = AddFill(
-      s,
-      Radial(cx, y, 16, {Stop(0, 0xff4040, 220), Stop(60, 0xff3030, 120), Stop(255, 0xff2020, 0)}));
-  Pen pen(s);
-  pen.Ellipse(cx, y, 16, 16, -1, glow);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledEllipse(
+      id,
+      Radial(cx, y, 16, {Stop(0, 0xff4040, 220), Stop(60, 0xff3030, 120), Stop(255, 0xff2020, 0)}),
+      cx, y, 16, 16);
 }
 
 double CatRoofX() { return (BlockLeft(kRoofBlock) + kBlocks[kRoofBlock].right) / 2 + 14; }
@@ -176,66 +173,48 @@ Bytes Lighthouse(uint16_t id) {
 }
 
 Bytes LampGlow(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill =
-      AddFill(s, Radial(kLampX, kLampY, 64,
-                        {Stop(0, 0xfff2c0, 170), Stop(90, 0xffe6a0, 60), Stop(255, 0xffe0a0, 0)}));
-  Pen pen(s);
-  pen.Ellipse(kLampX, kLampY, 64, 64, -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledEllipse(
+      id,
+      Radial(kLampX, kLampY, 64,
+             {Stop(0, 0xfff2c0, 170), Stop(90, 0xffe6a0, 60), Stop(255, 0xffe0a0, 0)}),
+      kLampX, kLampY, 64, 64);
 }
 
 Bytes Beam(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill =
-      AddFill(s, Linear(0, 0, -520, 0, {Stop(0, 0xfff6d0, 120), Stop(255, 0xfff6d0, 0)}));
-  Pen pen(s);
-  pen.Polygon({0, -4, 0, 4, -520, 52, -520, -52}, -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledPolygon(id, Linear(0, 0, -520, 0, {Stop(0, 0xfff6d0, 120), Stop(255, 0xfff6d0, 0)}),
+                       {0, -4, 0, 4, -520, 52, -520, -52});
 }
 
 Bytes Water(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Linear(0, kHorizon, 0, kStageHeight,
-                                     {Stop(0, 0x4a3068), Stop(30, 0x1e2050), Stop(255, 0x04081a)}));
-  Pen pen(s);
-  pen.Polygon({0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight}, -1,
-              fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledPolygon(
+      id,
+      Linear(0, kHorizon, 0, kStageHeight,
+             {Stop(0, 0x4a3068), Stop(30, 0x1e2050), Stop(255, 0x04081a)}),
+      {0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight});
 }
 
 Bytes Ripples(uint16_t id) {
   // Drawn from above the horizon so it may slide down one period; the
   // water's clip layer trims it.
-  swf::ShapeWithStyle s;
-  const int fill = AddFill(
-      s, Linear(0, kHorizon, 0, kHorizon + 9, {Stop(0, 0xb4c4ff, 0), Stop(255, 0xb4c4ff, 30)}, 1));
-  Pen pen(s);
-  pen.Polygon(
-      {0, kHorizon - 20, kStageWidth, kHorizon - 20, kStageWidth, kStageHeight, 0, kStageHeight},
-      -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledPolygon(
+      id, Linear(0, kHorizon, 0, kHorizon + 9, {Stop(0, 0xb4c4ff, 0), Stop(255, 0xb4c4ff, 30)}, 1),
+      {0, kHorizon - 20, kStageWidth, kHorizon - 20, kStageWidth, kStageHeight, 0, kStageHeight});
 }
 
 Bytes WaterMask(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill = AddFill(s, MakeSolidFillStyle(Rgb(0xffffff)));
-  Pen pen(s);
-  pen.Polygon({0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight}, -1,
-              fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledPolygon(
+      id, MakeSolidFillStyle(Rgb(0xffffff)),
+      {0, kHorizon, kStageWidth, kHorizon, kStageWidth, kStageHeight, 0, kStageHeight});
 }
 
 Bytes MoonPath(uint16_t id) {
   // Centred on the horizon: the clip layer keeps only its lower half.
-  swf::ShapeWithStyle s;
-  const int fill =
-      AddFill(s, MakeGradientFillStyle(
-                     swf::kFillRadialGradient, RadialGradientMatrix(kMoonX, kHorizon, 60, 190),
-                     {Stop(0, 0xffeebb, 110), Stop(120, 0xffe4b0, 40), Stop(255, 0xffe0b0, 0)}));
-  Pen pen(s);
-  pen.Ellipse(kMoonX, kHorizon, 60, 190, -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledEllipse(
+      id,
+      MakeGradientFillStyle(
+          swf::kFillRadialGradient, RadialGradientMatrix(kMoonX, kHorizon, 60, 190),
+          {Stop(0, 0xffeebb, 110), Stop(120, 0xffe4b0, 40), Stop(255, 0xffe0b0, 0)}),
+      kMoonX, kHorizon, 60, 190);
 }
 
 Bytes Shimmer(uint16_t id) {
@@ -285,12 +264,8 @@ Bytes Boat(uint16_t id) {
 }
 
 Bytes LanternGlow(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill =
-      AddFill(s, Radial(-30, -7, 20, {Stop(0, 0xffd070, 190), Stop(255, 0xffb040, 0)}));
-  Pen pen(s);
-  pen.Ellipse(-30, -7, 20, 20, -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledEllipse(id, Radial(-30, -7, 20, {Stop(0, 0xffd070, 190), Stop(255, 0xffb040, 0)}),
+                       -30, -7, 20, 20);
 }
 
 }  // namespace showcase

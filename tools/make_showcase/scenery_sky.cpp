@@ -38,14 +38,12 @@ Bytes RadialMorph(uint16_t id, double r0, double endY, double r1,
 }  // namespace
 
 Bytes Sky(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill = AddFill(s, Linear(0, 0, 0, kHorizon + 4,
-                                     {Stop(0, 0x050920), Stop(90, 0x121846), Stop(165, 0x34286a),
-                                      Stop(220, 0x84407a), Stop(255, 0xe2806c)},
-                                     0, 1));
-  Pen pen(s);
-  pen.Polygon({0, 0, kStageWidth, 0, kStageWidth, kHorizon + 4, 0, kHorizon + 4}, -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledPolygon(id,
+                       Linear(0, 0, 0, kHorizon + 4,
+                              {Stop(0, 0x050920), Stop(90, 0x121846), Stop(165, 0x34286a),
+                               Stop(220, 0x84407a), Stop(255, 0xe2806c)},
+                              0, 1),
+                       {0, 0, kStageWidth, 0, kStageWidth, kHorizon + 4, 0, kHorizon + 4});
 }
 
 Bytes StarField(uint16_t id) {
@@ -97,13 +95,11 @@ Bytes Sparkle(uint16_t id) {
 }
 
 Bytes MoonHalo(uint16_t id) {
-  swf::ShapeWithStyle s;
-  const int fill =
-      AddFill(s, Radial(kMoonX, kMoonY, 160,
-                        {Stop(0, 0xfff4d8, 90), Stop(70, 0xffe8c8, 40), Stop(255, 0xffe0c0, 0)}));
-  Pen pen(s);
-  pen.Ellipse(kMoonX, kMoonY, 160, 160, -1, fill);
-  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+  return FilledEllipse(
+      id,
+      Radial(kMoonX, kMoonY, 160,
+             {Stop(0, 0xfff4d8, 90), Stop(70, 0xffe8c8, 40), Stop(255, 0xffe0c0, 0)}),
+      kMoonX, kMoonY, 160, 160);
 }
 
 Bytes Moon(uint16_t id) {

@@ -20,6 +20,23 @@ swf::FillStyle Radial(double cx, double cy, double r, const std::vector<swf::Gra
   return MakeGradientFillStyle(swf::kFillRadialGradient, RadialGradientMatrix(cx, cy, r, r), stops);
 }
 
+Bytes FilledEllipse(uint16_t id, const swf::FillStyle& fill, double cx, double cy, double rx,
+                    double ry) {
+  swf::ShapeWithStyle s;
+  const int style = AddFill(s, fill);
+  Pen pen(s);
+  pen.Ellipse(cx, cy, rx, ry, -1, style);
+  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+}
+
+Bytes FilledPolygon(uint16_t id, const swf::FillStyle& fill, const std::vector<double>& xy) {
+  swf::ShapeWithStyle s;
+  const int style = AddFill(s, fill);
+  Pen pen(s);
+  pen.Polygon(xy, -1, style);
+  return ShapeTag3(id, std::move(s), pen.Bounds(0));
+}
+
 void CurveAlong(Pen& pen, const std::function<double(double)>& f, double x0, double x1, int steps) {
   for (int i = 0; i < steps; ++i) {
     const double a = x0 + (x1 - x0) * i / steps, b = x0 + (x1 - x0) * (i + 1) / steps;
