@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "swf/full_records.h"
 #include "swf/limits.h"
 
 bool ExplainReadResult(const std::string& path, int result, int error) {
@@ -35,7 +36,9 @@ void WarnAboutDamage(const stLoadReport& report) {
     if (report.TagIndex < 0) {
       std::cerr << report.What << "\n";
     } else {
-      std::cerr << "tag " << report.TagIndex << " (" << TagName(report.TagCode) << ", code "
+      // Only tags with records report damage, and the classic ones are all
+      // in the classic table, so the full names leave classic warnings as they were.
+      std::cerr << "tag " << report.TagIndex << " (" << FullTagName(report.TagCode) << ", code "
                 << report.TagCode << ") is damaged: " << report.What << "\n";
     }
   }

@@ -233,7 +233,8 @@ void ReadTagsFrom(const uint8_t* data, Available available, stTagNode** listHead
     }
     node->Length = static_cast<int>(length);
     node->TagCode = tagCode;
-    std::snprintf(node->Name, sizeof node->Name, "%s", TagName(tagCode));
+    std::snprintf(node->Name, sizeof node->Name, "%s",
+                  ctx.Mode == ReadMode::Full ? FullTagName(tagCode) : TagName(tagCode));
     dprintf("Tag: %s (%d) Length: %lld\n", node->Name, tagCode, length);
 
     // The whole body, or all the data there is when it runs past the end.

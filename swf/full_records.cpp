@@ -1,5 +1,7 @@
 #include "swf/full_records.h"
 
+#include <cstring>
+
 #include "swf/bitmap_readers.h"
 #include "swf/bitmap_records.h"
 #include "swf/lossless.h"
@@ -89,4 +91,37 @@ bool ReadFullTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* 
     default:  // SetBackgroundColor, RemoveObject2, DefineSprite, FrameLabel, ...
       return false;
   }
+}
+
+const char* FullTagName(int tagCode) {
+  const char* name = TagName(tagCode);
+  if (std::strcmp(name, "Unknown") != 0) return name;
+  static const stTagName kLaterTags[] = {
+      {64, "ENABLEDEBUGGER2"},
+      {65, "SCRIPTLIMITS"},
+      {66, "SETTABINDEX"},
+      {69, "FILEATTRIBUTES"},
+      {70, "PLACEOBJECT3"},
+      {71, "IMPORTASSETS2"},
+      {73, "DEFINEFONTALIGNZONES"},
+      {74, "CSMTEXTSETTINGS"},
+      {75, "DEFINEFONT3"},
+      {76, "SYMBOLCLASS"},
+      {77, "METADATA"},
+      {78, "DEFINESCALINGGRID"},
+      {82, "DOABC"},
+      {83, "DEFINESHAPE4"},
+      {84, "DEFINEMORPHSHAPE2"},
+      {86, "DEFINESCENEANDFRAMELABELDATA"},
+      {87, "DEFINEBINARYDATA"},
+      {88, "DEFINEFONTNAME"},
+      {89, "STARTSOUND2"},
+      {90, "DEFINEBITSJPEG4"},
+      {91, "DEFINEFONT4"},
+      {93, "ENABLETELEMETRY"},
+  };
+  for (const stTagName& entry : kLaterTags) {
+    if (entry.Code == tagCode) return entry.Name;
+  }
+  return name;
 }

@@ -13,3 +13,9 @@
 // False, with nothing done, for the tags that are read as in Classic mode.
 bool ReadFullTagRecord(int tagCode, int length, const uint8_t* body, stTagNode* node,
                        stReadContext& ctx, long long tagIndex, const char*& damage);
+
+// The name Full mode gives a tag: the classic table's name where it has
+// one, and the format's own name (upper case, as the table writes them) for
+// the codes that came with later versions of the format (PLACEOBJECT3,
+// DEFINESHAPE4 ...); "Unknown" for codes the format does not define.
+const char* FullTagName(int tagCode);

@@ -11,6 +11,7 @@
 #include "base/threads.h"
 #include "swf/bitmap_records.h"
 #include "swf/container.h"
+#include "swf/full_records.h"
 #include "swf/limits.h"
 #include "swf/place_records.h"
 #include "swf/shape.h"
@@ -120,6 +121,40 @@ TEST(FullMode, EachTagGetsItsRecordAndClassicModeIsUntouched) {
     ASSERT_NE(sprite, nullptr);
     check(static_cast<const stDefineSprite*>(sprite->Record)->Tags);
   }
+}
+
+// Tags that came with later versions of the format are named in Full mode;
+// Classic mode keeps its own table, where they are "Unknown".
+TEST(FullMode, NamesTheLaterTagsAndClassicModeKeepsItsTable) {
+  const Bytes file = [] {
+    MovieWriter m;
+    m.Tags = EveryFullTag();
+    m.Tags.Tag(69, {0, 0, 0, 0}).Tag(1023, {}).End();
+    return m.Finish();
+  }();
+  struct Case {
+    int code;
+    const char* classic;
+    const char* full;
+  } cases[] = {
+      {26, "PLACEOBJECT2", "PLACEOBJECT2"},   {70, "Unknown", "PLACEOBJECT3"},
+      {83, "Unknown", "DEFINESHAPE4"},        {84, "Unknown", "DEFINEMORPHSHAPE2"},
+      {90, "Unknown", "DEFINEBITSJPEG4"},     {69, "Unknown", "FILEATTRIBUTES"},
+      {1023, "DEFINEBITSPTR", "DEFINEBITSPTR"},
+  };
+  for (ReadMode mode : {ReadMode::Classic, ReadMode::Full}) {
+    stSWFHeader h;
+    ASSERT_EQ(Load(file, h, mode), 0);
+    for (const Case& c : cases) {
+      const stTagNode* node = nullptr;
+      for (const stTagNode* n : Nodes(h.Tags)) {
+        if (n->TagCode == c.code) node = n;
+      }
+      ASSERT_NE(node, nullptr) << c.code;
+      EXPECT_STREQ(node->Name, mode == ReadMode::Full ? c.full : c.classic) << c.code;
+    }
+  }
+  EXPECT_STREQ(FullTagName(200), "Unknown");
 }
 
 // Bitmaps decode on the queue's threads; the records and the report are
