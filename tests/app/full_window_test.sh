@@ -5,17 +5,9 @@
 # Escape or closing the window quits with 0.
 # Usage: full_window_test.sh SWFVIEW X11_PROBE SOURCE_DIR
 set -u
-swfview=$1
-probe=$2
-cd "$3" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh" "$@"
 
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run or xdotool missing; skipping"
-  exit 77
-fi
-
-run_case() {  # $1: how to end the program (escape | close)
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+case_script='
     set -u
     fail() { echo "$1"; kill $pid 2>/dev/null; exit 1; }
     frame() { xdotool getwindowname "$wid" | sed -n "s|^explode.swf - frame \([0-9]*\)/90 - .*|\1|p"; }
@@ -53,8 +45,7 @@ run_case() {  # $1: how to end the program (escape | close)
     rc=$?
     [ $rc -eq 0 ] || { echo "exit code $rc after $2"; exit 1; }
     echo "$2: caption \"$caption\", paused and stepped $held -> $expected, exit 0"
-  ' "$swfview" "$probe" "$1"
-}
+  '
 
-run_case escape || exit 1
-run_case close || exit 1
+in_xvfb "$case_script" escape || exit 1
+in_xvfb "$case_script" close || exit 1

@@ -3,17 +3,9 @@
 # shows the stage, quits with 0 on Escape and when the window is closed.
 # Usage: window_test.sh SWFVIEW X11_PROBE SOURCE_DIR
 set -u
-swfview=$1
-probe=$2
-cd "$3" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh" "$@"
 
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "xvfb-run or xdotool missing; skipping"
-  exit 77
-fi
-
-run_case() {  # $1: how to end the program (escape | close)
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+case_script='
     set -u
     "$0" --no-vsync &
     pid=$!
@@ -33,8 +25,7 @@ run_case() {  # $1: how to end the program (escape | close)
     rc=$?
     if [ $rc -ne 0 ]; then echo "exit code $rc after $2"; exit 1; fi
     echo "$2: window shown, caption \"$caption\", exit 0"
-  ' "$swfview" "$probe" "$1"
-}
+  '
 
-run_case escape || exit 1
-run_case close || exit 1
+in_xvfb "$case_script" escape || exit 1
+in_xvfb "$case_script" close || exit 1
