@@ -1,8 +1,8 @@
 #include "swf/writer.h"
 
+#include "swf/writer_fields.h"
 #include "swf/writer_full.h"
 
-#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -108,26 +108,7 @@ void WriteMatrix(BitWriter& w, const stMatrix& m) {
   w.Align();
 }
 
-void WriteCXFormWithAlpha(BitWriter& w, const stCXForm& x) {
-  w.Align();
-  w.UB(static_cast<uint32_t>(x.HasAddTerms), 1);
-  w.UB(static_cast<uint32_t>(x.HasMultTerms), 1);
-  w.UB(static_cast<uint32_t>(x.Nbits), 4);
-  auto mult = [](float v) { return static_cast<int32_t>(std::lround(static_cast<double>(v) * 256.0)); };
-  if (x.HasMultTerms) {
-    w.SB(mult(x.RedMultTerm), x.Nbits);
-    w.SB(mult(x.GreenMultTerm), x.Nbits);
-    w.SB(mult(x.BlueMultTerm), x.Nbits);
-    w.SB(mult(x.AlphaMultTerm), x.Nbits);
-  }
-  if (x.HasAddTerms) {
-    w.SB(x.RedAddTerm, x.Nbits);
-    w.SB(x.GreenAddTerm, x.Nbits);
-    w.SB(x.BlueAddTerm, x.Nbits);
-    w.SB(x.AlphaAddTerm, x.Nbits);
-  }
-  w.Align();
-}
+void WriteCXFormWithAlpha(BitWriter& w, const stCXForm& x) { WriteCXFormTerms(w, x, true); }
 
 stRect MakeRect(int xmin, int xmax, int ymin, int ymax) {
   stRect r;
@@ -220,18 +201,10 @@ Bytes WriteRemoveObject2(int depth) {
 Bytes WritePlaceObject2(const stPlaceObject2& r) {
   BitWriter w;
   w.UB(static_cast<uint32_t>(r.PlaceFlagsReserved), 2);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasName), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasRatio), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasColorTransform), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasMatrix), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasCharacter), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagMove), 1);
+  WritePlaceFlags(w, r);
   w.U16(static_cast<uint16_t>(r.Depth));
   if (r.PlaceFlagHasCharacter) w.U16(static_cast<uint16_t>(r.CharacterID));
-  if (r.PlaceFlagHasMatrix) WriteMatrix(w, r.Matrix);
-  if (r.PlaceFlagHasColorTransform) WriteCXFormWithAlpha(w, r.ColorTransform);
-  if (r.PlaceFlagHasRatio) w.U16(static_cast<uint16_t>(r.Ratio));
-  if (r.PlaceFlagHasName) w.Append(WriteFrameLabel(r.Name));
+  WritePlaceFields(w, r);
   return w.Take();
 }
 
@@ -287,20 +260,7 @@ void WriteShapeRecords(BitWriter& w, const stShape& shape) {
     }
     if (r->RecordType == 1) {
       const auto& s = static_cast<const stShapeRecordType1&>(*r);
-      w.UB(0, 1);
-      w.UB(static_cast<uint32_t>(s.StateNewStyles), 1);
-      w.UB(static_cast<uint32_t>(s.StateLineStyle), 1);
-      w.UB(static_cast<uint32_t>(s.StateFillStyle1), 1);
-      w.UB(static_cast<uint32_t>(s.StateFillStyle0), 1);
-      w.UB(static_cast<uint32_t>(s.StateMoveTo), 1);
-      if (s.StateMoveTo) {
-        w.UB(static_cast<uint32_t>(s.MoveBits), 5);
-        w.SB(s.MoveX, s.MoveBits);
-        w.SB(s.MoveY, s.MoveBits);
-      }
-      if (s.StateFillStyle0) w.UB(static_cast<uint32_t>(s.Fill0Style), fillBits);
-      if (s.StateFillStyle1) w.UB(static_cast<uint32_t>(s.Fill1Style), fillBits);
-      if (s.StateLineStyle) w.UB(static_cast<uint32_t>(s.LineStyle), lineBits);
+      WriteStyleChangeHead(w, s, s.MoveX, s.MoveY, s.Fill0Style, s.Fill1Style, fillBits, lineBits);
       if (s.StateNewStyles) {
         WriteFillStyleArray(w, s.FillStyles);
         WriteLineStyleArray(w, s.LineStyles);
@@ -311,24 +271,12 @@ void WriteShapeRecords(BitWriter& w, const stShape& shape) {
       continue;
     }
     const auto& e = static_cast<const stShapeRecordType2&>(*r);
-    const int bits = e.NumBits + 2;
-    w.UB(1, 1);
-    w.UB(static_cast<uint32_t>(e.EdgeFlag), 1);
-    w.UB(static_cast<uint32_t>(e.NumBits), 4);
     if (e.EdgeFlag == 0) {
-      w.SB(e.ControlDeltaX, bits);
-      w.SB(e.ControlDeltaY, bits);
-      w.SB(e.AnchorDeltaX, bits);
-      w.SB(e.AnchorDeltaY, bits);
+      WriteCurvedEdge(w, e.NumBits, e.ControlDeltaX, e.ControlDeltaY, e.AnchorDeltaX, e.AnchorDeltaY);
     } else {
-      w.UB(static_cast<uint32_t>(e.LineFlag), 1);
-      if (e.LineFlag) {
-        w.SB(e.GLineDeltaX, bits);
-        w.SB(e.GLineDeltaY, bits);
-      } else {
-        w.UB(static_cast<uint32_t>(e.VLineFlag), 1);
-        w.SB(e.VLineFlag ? e.VLineDeltaY : e.VLineDeltaX, bits);
-      }
+      WriteStraightEdge(w, e.EdgeFlag, e.NumBits, e.LineFlag, e.VLineFlag,
+                        e.LineFlag ? e.GLineDeltaX : e.VLineDeltaX,
+                        e.LineFlag ? e.GLineDeltaY : e.VLineDeltaY);
     }
   }
   w.Align();
@@ -366,14 +314,6 @@ Bytes WriteDefineShape(const stDefineShape& record) {
 
 namespace {
 const Bytes kErrorHeader = {0xFF, 0xD9, 0xFF, 0xD8};
-
-Bytes Deflate(const Bytes& in) {
-  uLongf size = compressBound(static_cast<uLong>(in.size()));
-  Bytes out(size);
-  compress2(out.data(), &size, in.data(), static_cast<uLong>(in.size()), Z_BEST_COMPRESSION);
-  out.resize(size);
-  return out;
-}
 }  // namespace
 
 Bytes WriteDefineBitsJPEG2(uint16_t id, const Bytes& jpeg, bool withPrefix) {

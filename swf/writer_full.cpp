@@ -1,13 +1,13 @@
 #include "swf/writer_full.h"
 
 #include <lzma.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "swf/tag_code.h"
+#include "swf/writer_fields.h"
 
 namespace {
 
@@ -49,14 +49,6 @@ void WriteLineFlags(BitWriter& w, const Style& s) {
   if (s.JoinStyle == swf::kJoinMiter) {
     w.U16(static_cast<uint16_t>(std::lround(static_cast<double>(s.MiterLimitFactor) * 256.0)));
   }
-}
-
-Bytes Deflate(const Bytes& in) {
-  uLongf size = compressBound(static_cast<uLong>(in.size()));
-  Bytes out(size);
-  compress2(out.data(), &size, in.data(), static_cast<uLong>(in.size()), Z_BEST_COMPRESSION);
-  out.resize(size);
-  return out;
 }
 
 }  // namespace
@@ -130,20 +122,8 @@ void WriteShapeRecords(BitWriter& w, int version, const swf::ShapeWithStyle& sha
       case swf::ShapeRecordType::StyleChange: {
         if (r.StyleChangeIndex >= shape.StyleChanges.size()) break;
         const swf::StyleChange& s = shape.StyleChanges[r.StyleChangeIndex];
-        w.UB(0, 1);
-        w.UB(static_cast<uint32_t>(s.StateNewStyles), 1);
-        w.UB(static_cast<uint32_t>(s.StateLineStyle), 1);
-        w.UB(static_cast<uint32_t>(s.StateFillStyle1), 1);
-        w.UB(static_cast<uint32_t>(s.StateFillStyle0), 1);
-        w.UB(static_cast<uint32_t>(s.StateMoveTo), 1);
-        if (s.StateMoveTo) {
-          w.UB(static_cast<uint32_t>(s.MoveBits), 5);
-          w.SB(s.MoveDeltaX, s.MoveBits);
-          w.SB(s.MoveDeltaY, s.MoveBits);
-        }
-        if (s.StateFillStyle0) w.UB(static_cast<uint32_t>(s.FillStyle0), fillBits);
-        if (s.StateFillStyle1) w.UB(static_cast<uint32_t>(s.FillStyle1), fillBits);
-        if (s.StateLineStyle) w.UB(static_cast<uint32_t>(s.LineStyle), lineBits);
+        WriteStyleChangeHead(w, s, s.MoveDeltaX, s.MoveDeltaY, s.FillStyle0, s.FillStyle1, fillBits,
+                             lineBits);
         if (s.StateNewStyles) {
           WriteFillStyles(w, version, s.FillStyles);
           WriteLineStyles(w, version, s.LineStyles);
@@ -153,32 +133,14 @@ void WriteShapeRecords(BitWriter& w, int version, const swf::ShapeWithStyle& sha
         }
         break;
       }
-      case swf::ShapeRecordType::StraightEdge: {
-        const int bits = r.NumBits + 2;
-        w.UB(1, 1);
-        w.UB(1, 1);
-        w.UB(r.NumBits, 4);
-        w.UB(r.GeneralLineFlag, 1);
-        if (r.GeneralLineFlag) {
-          w.SB(r.AnchorDeltaX, bits);
-          w.SB(r.AnchorDeltaY, bits);
-        } else {
-          w.UB(r.VertLineFlag, 1);
-          w.SB(r.VertLineFlag ? r.AnchorDeltaY : r.AnchorDeltaX, bits);
-        }
+      case swf::ShapeRecordType::StraightEdge:
+        WriteStraightEdge(w, 1, r.NumBits, r.GeneralLineFlag, r.VertLineFlag, r.AnchorDeltaX,
+                          r.AnchorDeltaY);
         break;
-      }
-      case swf::ShapeRecordType::CurvedEdge: {
-        const int bits = r.NumBits + 2;
-        w.UB(1, 1);
-        w.UB(0, 1);
-        w.UB(r.NumBits, 4);
-        w.SB(r.ControlDeltaX, bits);
-        w.SB(r.ControlDeltaY, bits);
-        w.SB(r.AnchorDeltaX, bits);
-        w.SB(r.AnchorDeltaY, bits);
+      case swf::ShapeRecordType::CurvedEdge:
+        WriteCurvedEdge(w, r.NumBits, r.ControlDeltaX, r.ControlDeltaY, r.AnchorDeltaX,
+                        r.AnchorDeltaY);
         break;
-      }
     }
   }
   w.UB(0, 6);
@@ -303,24 +265,7 @@ Bytes WriteDefineMorphShape(const swf::DefineMorphShape& r) {
 
 // ---- display list -----------------------------------------------------------
 
-void WriteCXForm(BitWriter& w, const stCXForm& x) {
-  w.Align();
-  w.UB(static_cast<uint32_t>(x.HasAddTerms), 1);
-  w.UB(static_cast<uint32_t>(x.HasMultTerms), 1);
-  w.UB(static_cast<uint32_t>(x.Nbits), 4);
-  auto mult = [](float v) { return static_cast<int32_t>(std::lround(static_cast<double>(v) * 256.0)); };
-  if (x.HasMultTerms) {
-    w.SB(mult(x.RedMultTerm), x.Nbits);
-    w.SB(mult(x.GreenMultTerm), x.Nbits);
-    w.SB(mult(x.BlueMultTerm), x.Nbits);
-  }
-  if (x.HasAddTerms) {
-    w.SB(x.RedAddTerm, x.Nbits);
-    w.SB(x.GreenAddTerm, x.Nbits);
-    w.SB(x.BlueAddTerm, x.Nbits);
-  }
-  w.Align();
-}
+void WriteCXForm(BitWriter& w, const stCXForm& x) { WriteCXFormTerms(w, x, false); }
 
 Bytes WritePlaceObject(const swf::PlaceObject& r) {
   BitWriter w;
@@ -337,12 +282,7 @@ Bytes WritePlaceObject3(const swf::PlaceObject3& r, const Bytes& filterList,
   BitWriter w;
   w.UB(static_cast<uint32_t>(r.PlaceFlagHasClipActions), 1);
   w.UB(static_cast<uint32_t>(r.PlaceFlagHasClipDepth), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasName), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasRatio), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasColorTransform), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasMatrix), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagHasCharacter), 1);
-  w.UB(static_cast<uint32_t>(r.PlaceFlagMove), 1);
+  WritePlaceFlags(w, r);
   if (three) {
     w.UB(0, 1);
     w.UB(static_cast<uint32_t>(r.PlaceFlagOpaqueBackground), 1);
@@ -358,10 +298,7 @@ Bytes WritePlaceObject3(const swf::PlaceObject3& r, const Bytes& filterList,
     w.Append(WriteFrameLabel(r.ClassName));
   }
   if (r.PlaceFlagHasCharacter) w.U16(r.CharacterId);
-  if (r.PlaceFlagHasMatrix) WriteMatrix(w, r.Matrix);
-  if (r.PlaceFlagHasColorTransform) WriteCXFormWithAlpha(w, r.ColorTransform);
-  if (r.PlaceFlagHasRatio) w.U16(r.Ratio);
-  if (r.PlaceFlagHasName) w.Append(WriteFrameLabel(r.Name));
+  WritePlaceFields(w, r);
   if (r.PlaceFlagHasClipDepth) w.U16(r.ClipDepth);
   if (three) {
     if (r.PlaceFlagHasFilterList) w.Append(filterList.empty() ? Bytes{0} : filterList);
