@@ -21,6 +21,7 @@
 #include "swf/full_records.h"
 #include "swf/limits.h"
 #include "swf/lzma_body.h"
+#include "swf/piecewise_body.h"
 #include "swf/records.h"
 #include "swf/shape.h"
 
@@ -278,10 +279,9 @@ namespace {
 // arrive; it is left uninitialised: the pages the stream never reaches are
 // never touched, so a claim far larger than the real body costs address
 // space, not memory.
-class InflatingBody : public BodyStream {
+class InflatingBody : public PiecewiseBody {
  public:
-  InflatingBody(const uint8_t* src, size_t srcLength, size_t capacity) : capacity_(capacity) {
-    bytes_.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
+  InflatingBody(const uint8_t* src, size_t srcLength, size_t capacity) : PiecewiseBody(capacity) {
     if (!bytes_ || inflateInit(&zs_) != Z_OK) {
       done_ = true;
       return;
@@ -294,43 +294,24 @@ class InflatingBody : public BodyStream {
   ~InflatingBody() override {
     if (open_) inflateEnd(&zs_);
   }
-  InflatingBody(const InflatingBody&) = delete;
-  InflatingBody& operator=(const InflatingBody&) = delete;
-
-  const uint8_t* data() const override { return bytes_.get(); }
-  size_t size() const override { return size_; }
-  bool complete() const override { return complete_; }
-
-  size_t Reach(size_t want) override {
-    // Pieces large enough that the calls cost nothing, small enough that
-    // the tags they complete can be handed on early.
-    constexpr size_t kPiece = 256 * 1024;
-    while (size_ < want && !done_) {
-      const size_t room = capacity_ - size_;
-      const size_t piece = std::min(room, std::max(want - size_, kPiece));
-      zs_.avail_out = static_cast<uInt>(piece);
-      const int rc = inflate(&zs_, Z_NO_FLUSH);
-      const size_t produced = piece - zs_.avail_out;
-      size_ += produced;
-      if (rc == Z_STREAM_END) complete_ = true;
-      // The end of the stream, an error, a full buffer, or input that ends
-      // in the middle of the stream: nothing more will come.
-      if (rc != Z_OK || size_ == capacity_ || (produced == 0 && zs_.avail_in == 0)) {
-        done_ = true;
-        dprintf("Inflated %zu bytes (zlib result %d)\n", size_, rc == Z_OK ? Z_BUF_ERROR : rc);
-      }
-    }
-    return size_;
-  }
 
  private:
-  std::unique_ptr<uint8_t[]> bytes_;
-  size_t capacity_;
-  size_t size_ = 0;
+  void Decode(size_t piece) override {
+    zs_.avail_out = static_cast<uInt>(piece);
+    const int rc = inflate(&zs_, Z_NO_FLUSH);
+    const size_t produced = piece - zs_.avail_out;
+    size_ += produced;
+    if (rc == Z_STREAM_END) complete_ = true;
+    // The end of the stream, an error, a full buffer, or input that ends
+    // in the middle of the stream: nothing more will come.
+    if (rc != Z_OK || size_ == capacity_ || (produced == 0 && zs_.avail_in == 0)) {
+      done_ = true;
+      dprintf("Inflated %zu bytes (zlib result %d)\n", size_, rc == Z_OK ? Z_BUF_ERROR : rc);
+    }
+  }
+
   z_stream zs_{};
   bool open_ = false;
-  bool done_ = false;
-  bool complete_ = false;
 };
 
 // Where the movie's body comes from: the file's own bytes (FWS) or a stream

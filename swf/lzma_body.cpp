@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "base/trace.h"
+#include "swf/piecewise_body.h"
 
 namespace {
 
-class LzmaBody : public BodyStream {
+class LzmaBody : public PiecewiseBody {
  public:
-  LzmaBody(const uint8_t* src, size_t srcLength, size_t capacity) : capacity_(capacity) {
-    bytes_.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
+  LzmaBody(const uint8_t* src, size_t srcLength, size_t capacity) : PiecewiseBody(capacity) {
     // CompressedLength, then the properties: without them there is no stream.
     constexpr size_t kFields = 4 + 5;
     if (!bytes_ || srcLength < kFields || capacity == 0) {
@@ -57,45 +56,27 @@ class LzmaBody : public BodyStream {
   ~LzmaBody() override {
     if (open_) lzma_end(&zs_);
   }
-  LzmaBody(const LzmaBody&) = delete;
-  LzmaBody& operator=(const LzmaBody&) = delete;
-
-  const uint8_t* data() const override { return bytes_.get(); }
-  size_t size() const override { return size_; }
-  bool complete() const override { return complete_; }
-
-  size_t Reach(size_t want) override {
-    constexpr size_t kPiece = 256 * 1024;
-    while (size_ < want && !done_) {
-      const size_t room = capacity_ - size_;
-      const size_t piece = std::min(room, std::max(want - size_, kPiece));
-      zs_.next_out = bytes_.get() + size_;
-      zs_.avail_out = piece;
-      const size_t before = zs_.avail_in;
-      const lzma_ret rc = lzma_code(&zs_, LZMA_RUN);
-      const size_t produced = piece - zs_.avail_out;
-      size_ += produced;
-      if (rc == LZMA_STREAM_END) complete_ = true;
-      // The end of the stream, an error, a full buffer, or input that ends
-      // in the middle of the stream: nothing more will come.
-      if (rc != LZMA_OK || size_ == capacity_ ||
-          (produced == 0 && (zs_.avail_in == 0 || zs_.avail_in == before))) {
-        done_ = true;
-        complete_ = complete_ || size_ == capacity_;
-        dprintf("Decoded %zu bytes of LZMA body (liblzma result %d)\n", size_, static_cast<int>(rc));
-      }
+ private:
+  void Decode(size_t piece) override {
+    zs_.next_out = bytes_.get() + size_;
+    zs_.avail_out = piece;
+    const size_t before = zs_.avail_in;
+    const lzma_ret rc = lzma_code(&zs_, LZMA_RUN);
+    const size_t produced = piece - zs_.avail_out;
+    size_ += produced;
+    if (rc == LZMA_STREAM_END) complete_ = true;
+    // The end of the stream, an error, a full buffer, or input that ends
+    // in the middle of the stream: nothing more will come.
+    if (rc != LZMA_OK || size_ == capacity_ ||
+        (produced == 0 && (zs_.avail_in == 0 || zs_.avail_in == before))) {
+      done_ = true;
+      complete_ = complete_ || size_ == capacity_;
+      dprintf("Decoded %zu bytes of LZMA body (liblzma result %d)\n", size_, static_cast<int>(rc));
     }
-    return size_;
   }
 
- private:
-  std::unique_ptr<uint8_t[]> bytes_;
-  size_t capacity_;
-  size_t size_ = 0;
   lzma_stream zs_ = LZMA_STREAM_INIT;
   bool open_ = false;
-  bool done_ = false;
-  bool complete_ = false;
 };
 
 }  // namespace
