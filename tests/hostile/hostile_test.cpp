@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "entry_points.h"
 #include "full_seed_movie.h"
 #include "hostile_movies.h"
+#include "hostile_run.h"
 #include "isolated_run.h"
 #include "swf/container.h"
 #include "tools/jpeg_encode/jpeg_encode.h"
@@ -27,12 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Memory any case may use beyond what its movie holds: the device, the
-// players' tables, the command line's documents.
-constexpr long long kBaseMemory = 160ll << 20;
-// Wall time per case: a few times what the slowest needs in an optimised
-// build; sanitizer builds (unoptimised) get ten times that.
-const double kCaseSeconds = UnderAddressSanitizer() ? 150.0 : 15.0;
+const double kCaseSeconds = HostileCaseSeconds();
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -138,38 +133,12 @@ int RunCase(const HostileCase& c, const Bytes& file) {
   return 0;
 }
 
-}  // namespace
-
-// Cases print as their names.
-void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
-
-namespace {
-
 class HostileMovieTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileMovieTest, FinishesWithinBoundedTimeAndMemory) {
   const HostileCase& c = GetParam();
   const Bytes file = c.make();
-  const IsolatedResult r = RunIsolated([&] { return RunCase(c, file); }, kCaseSeconds);
-  EXPECT_TRUE(r.exited && r.exitCode == 0) << c.name << " " << r.Describe();
-  std::printf("%s: %s\n", c.name.c_str(), r.Describe().c_str());
-  if (!UnderAddressSanitizer()) {
-    EXPECT_LE(r.peakKb * 1024, kBaseMemory + 3 * c.heldBytes) << c.name << " " << r.Describe();
-  }
-}
-
-std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
-  std::string name;
-  bool upper = true;
-  for (char ch : info.param.name) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) {
-      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return name;
+  ExpectBoundedRun(c, [&] { return RunCase(c, file); }, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Set, HostileMovieTest, ::testing::ValuesIn(HostileMovies()), CaseName);

@@ -1,23 +1,19 @@
 // The hostile movie set read in the full mode and played by the full
 // player, each movie in a child process of its own: it must finish within
 // bounded time and memory, however it lies.
-#include <cctype>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "hostile_movies.h"
-#include "isolated_run.h"
+#include "hostile_run.h"
 #include "stage/player.h"
 #include "stage/render.h"
 
 namespace {
 
 constexpr int kFrames = 40;
-constexpr long long kBaseMemory = 160ll << 20;
-const double kCaseSeconds = UnderAddressSanitizer() ? 150.0 : 15.0;
 
 int PlayCase(const Bytes& file) {
   auto header = std::make_unique<stSWFHeader>();
@@ -40,32 +36,10 @@ class StageHostileTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(StageHostileTest, PlaysWithinBoundedTimeAndMemory) {
   const HostileCase& c = GetParam();
   const Bytes file = c.make();
-  const IsolatedResult r = RunIsolated([&] { return PlayCase(file); }, kCaseSeconds);
-  EXPECT_TRUE(r.exited && r.exitCode == 0) << c.name << " " << r.Describe();
-  std::printf("%s: %s\n", c.name.c_str(), r.Describe().c_str());
   // The player holds a second copy of each bitmap, premultiplied.
-  if (!UnderAddressSanitizer()) {
-    EXPECT_LE(r.peakKb * 1024, kBaseMemory + 4 * c.heldBytes) << c.name << " " << r.Describe();
-  }
-}
-
-std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
-  std::string name;
-  bool upper = true;
-  for (char ch : info.param.name) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) {
-      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return name;
+  ExpectBoundedRun(c, [&] { return PlayCase(file); }, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Set, StageHostileTest, ::testing::ValuesIn(HostileMovies()), CaseName);
 
 }  // namespace
-
-// Cases print as their names.
-void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
