@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 
 
 #include "bench_images.h"
+#include "benchmark_args.h"
 #include "jpeg/decoder.h"
 #include "summary_reporter.h"
 #include "summary_table.h"
@@ -106,20 +106,7 @@ std::string BenchmarkName(const Variant& variant, Decoder decoder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string photo;
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char minTime[] = "--benchmark_min_time=0.3";
-  // Defaults first, so that the caller's flags override them.
-  std::vector<char*> args = {argv[0], repetitions, interleaving, minTime};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--photo=", 8) == 0)
-      photo = argv[i] + 8;
-    else
-      args.push_back(argv[i]);
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  const std::string photo = InitializeBenchmarks(argc, argv, "0.3", "--photo=", "");
 
   const Source source = ChooseSource(photo);
 

@@ -21,7 +21,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "app/player.h"
 #include "app/shell.h"
 #include "base/kernels.h"
+#include "benchmark_args.h"
 #include "device/d3d8.h"
 #include "device/window_link.h"
 #include "platform/services.h"
@@ -176,21 +176,8 @@ std::string FrameName(KernelSet path) { return std::string("frame/") + KernelSet
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string movie = SWFVIEW_SHOWCASE_MOVIE;
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char minTime[] = "--benchmark_min_time=0.2";
-  // Defaults first, so that the caller's flags override them.
-  std::vector<char*> args = {argv[0], repetitions, interleaving, minTime};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--movie=", 8) == 0) {
-      movie = argv[i] + 8;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  const std::string movie =
+      InitializeBenchmarks(argc, argv, "0.2", "--movie=", SWFVIEW_SHOWCASE_MOVIE);
 
   SummaryTable table("render", "drawing speed of the software device (best repetition)");
   std::string paths = "kernel sets:";

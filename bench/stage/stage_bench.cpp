@@ -15,10 +15,10 @@
 // the summary takes the best repetition of each.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "benchmark_args.h"
 #include "stage/movie.h"
 #include "stage/player.h"
 #include "stage/render.h"
@@ -52,20 +52,8 @@ void Draw(const Showcase& s, const stage::Frame& frame, vec::Surface& surface) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = SWFVIEW_SHOWCASE_MOVIE;
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  char minTime[] = "--benchmark_min_time=0.2";
-  std::vector<char*> args = {argv[0], repetitions, interleaving, minTime};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--movie=", 8) == 0) {
-      path = argv[i] + 8;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  const std::string path =
+      InitializeBenchmarks(argc, argv, "0.2", "--movie=", SWFVIEW_SHOWCASE_MOVIE);
 
   SummaryTable table("stage",
                      "the full player's frame time at 1920 x 1080, one core (best repetition)");
