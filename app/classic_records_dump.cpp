@@ -4,6 +4,7 @@
 #include "app/geometry_dump.h"
 #include "app/pixels_crc32.h"
 #include "app/record_dump.h"
+#include "app/record_fields.h"
 #include "swf/bitmaps.h"
 #include "swf/records.h"
 #include "swf/shape.h"
@@ -65,11 +66,7 @@ void WriteLineStyles(FieldWriter& w, const stLineStyleArray& a) {
 void WriteStyleChange(FieldWriter& w, const stShapeRecordType1& r) {
   w.Int("RecordType", 1);
   w.Int("TypeFlag", r.TypeFlag);
-  w.Int("StateNewStyles", r.StateNewStyles);
-  w.Int("StateLineStyle", r.StateLineStyle);
-  w.Int("StateFillStyle1", r.StateFillStyle1);
-  w.Int("StateFillStyle0", r.StateFillStyle0);
-  w.Int("StateMoveTo", r.StateMoveTo);
+  WriteStyleChangeFlagFields(w, r);
   if (r.StateMoveTo) {
     w.Int("MoveBits", r.MoveBits);
     w.Int("MoveX", r.MoveX);
@@ -90,10 +87,7 @@ void WriteEdge(FieldWriter& w, const stShapeRecordType2& e) {
   w.Int("EdgeFlag", e.EdgeFlag);
   w.Int("NumBits", e.NumBits);
   if (e.EdgeFlag == 0) {
-    w.Int("ControlDeltaX", e.ControlDeltaX);
-    w.Int("ControlDeltaY", e.ControlDeltaY);
-    w.Int("AnchorDeltaX", e.AnchorDeltaX);
-    w.Int("AnchorDeltaY", e.AnchorDeltaY);
+    WriteCurveDeltaFields(w, e);
   } else {
     w.Int("LineFlag", e.LineFlag);
     if (e.LineFlag) {
@@ -144,9 +138,7 @@ void WriteShape(FieldWriter& w, const stSWFBase& record) {
 void WriteBackgroundColor(FieldWriter& w, const stSWFBase& record) {
   const auto& bg = static_cast<const stBackGroundColour&>(record);
   w.BeginObject("BackgroundColor");
-  w.Int("Red", bg.BackgroundColor.Red);
-  w.Int("Green", bg.BackgroundColor.Green);
-  w.Int("Blue", bg.BackgroundColor.Blue);
+  WriteRGBFields(w, bg.BackgroundColor);
   w.EndObject();
 }
 
@@ -159,12 +151,7 @@ void WriteJPEG3(FieldWriter& w, const stSWFBase& record) {
 void WritePlace2(FieldWriter& w, const stSWFBase& record) {
   const auto& p = static_cast<const stPlaceObject2&>(record);
   w.Int("PlaceFlagsReserved", p.PlaceFlagsReserved);
-  w.Int("PlaceFlagHasName", p.PlaceFlagHasName);
-  w.Int("PlaceFlagHasRatio", p.PlaceFlagHasRatio);
-  w.Int("PlaceFlagHasColorTransform", p.PlaceFlagHasColorTransform);
-  w.Int("PlaceFlagHasMatrix", p.PlaceFlagHasMatrix);
-  w.Int("PlaceFlagHasCharacter", p.PlaceFlagHasCharacter);
-  w.Int("PlaceFlagMove", p.PlaceFlagMove);
+  WritePlaceFlagFields(w, p);
   w.Int("Depth", p.Depth);
   if (p.PlaceFlagHasCharacter) w.Int("CharacterID", p.CharacterID);
   if (p.PlaceFlagHasMatrix) WriteMatrix(w, "Matrix", p.Matrix);

@@ -3,6 +3,7 @@
 #include "app/full_shape_dump.h"
 #include "app/geometry_dump.h"
 #include "app/record_dump.h"
+#include "app/record_fields.h"
 #include "swf/bitmap_records.h"
 #include "swf/place_records.h"
 #include "swf/shape_records.h"
@@ -47,12 +48,7 @@ void WritePlace3(FieldWriter& w, const stSWFBase& record) {
   const bool place3 = AsTagCode(p.TagCode) == TagCode::PlaceObject3;
   w.Int("PlaceFlagHasClipActions", p.PlaceFlagHasClipActions);
   w.Int("PlaceFlagHasClipDepth", p.PlaceFlagHasClipDepth);
-  w.Int("PlaceFlagHasName", p.PlaceFlagHasName);
-  w.Int("PlaceFlagHasRatio", p.PlaceFlagHasRatio);
-  w.Int("PlaceFlagHasColorTransform", p.PlaceFlagHasColorTransform);
-  w.Int("PlaceFlagHasMatrix", p.PlaceFlagHasMatrix);
-  w.Int("PlaceFlagHasCharacter", p.PlaceFlagHasCharacter);
-  w.Int("PlaceFlagMove", p.PlaceFlagMove);
+  WritePlaceFlagFields(w, p);
   if (place3) {
     w.Int("PlaceFlagOpaqueBackground", p.PlaceFlagOpaqueBackground);
     w.Int("PlaceFlagHasVisible", p.PlaceFlagHasVisible);
@@ -83,9 +79,7 @@ void WritePlace3(FieldWriter& w, const stSWFBase& record) {
   if (p.PlaceFlagHasVisible) w.Int("Visible", p.Visible);
   if (p.PlaceFlagOpaqueBackground) {
     w.BeginObject("BackgroundColor");
-    w.Int("Red", p.BackgroundColor.Red);
-    w.Int("Green", p.BackgroundColor.Green);
-    w.Int("Blue", p.BackgroundColor.Blue);
+    WriteRGBFields(w, p.BackgroundColor);
     w.Int("Alpha", p.BackgroundColor.Alpha);
     w.EndObject();
   }

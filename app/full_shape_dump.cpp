@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/geometry_dump.h"
+#include "app/record_fields.h"
 #include "swf/shape_records.h"
 #include "swf/tag_code.h"
 
@@ -87,11 +88,7 @@ void WriteLineStyles(FieldWriter& w, const std::vector<LineStyle>& styles, bool 
 }
 
 void WriteStyleChange(FieldWriter& w, const StyleChange& c, bool lineStyle2) {
-  w.Int("StateNewStyles", c.StateNewStyles);
-  w.Int("StateLineStyle", c.StateLineStyle);
-  w.Int("StateFillStyle1", c.StateFillStyle1);
-  w.Int("StateFillStyle0", c.StateFillStyle0);
-  w.Int("StateMoveTo", c.StateMoveTo);
+  WriteStyleChangeFlagFields(w, c);
   if (c.StateMoveTo) {
     w.Int("MoveBits", c.MoveBits);
     w.Int("MoveDeltaX", c.MoveDeltaX);
@@ -118,10 +115,7 @@ void WriteStraightEdge(FieldWriter& w, const ShapeRecord& r) {
 
 void WriteCurvedEdge(FieldWriter& w, const ShapeRecord& r) {
   w.Int("NumBits", r.NumBits);
-  w.Int("ControlDeltaX", r.ControlDeltaX);
-  w.Int("ControlDeltaY", r.ControlDeltaY);
-  w.Int("AnchorDeltaX", r.AnchorDeltaX);
-  w.Int("AnchorDeltaY", r.AnchorDeltaY);
+  WriteCurveDeltaFields(w, r);
 }
 
 // Each record starts with its kind and the bits that select it (TypeFlag,
