@@ -354,19 +354,25 @@ stPlaceObject2 MakePlace(int depth, int characterId, const stMatrix& matrix) {
   return p;
 }
 
-stPlaceObject2 MakeMove(int depth, const stMatrix& matrix) {
+namespace {
+// A change to the character at `depth`, with nothing changed yet.
+stPlaceObject2 Move(int depth) {
   stPlaceObject2 p;
   p.Depth = depth;
   p.PlaceFlagMove = 1;
+  return p;
+}
+}  // namespace
+
+stPlaceObject2 MakeMove(int depth, const stMatrix& matrix) {
+  stPlaceObject2 p = Move(depth);
   p.PlaceFlagHasMatrix = 1;
   p.Matrix = matrix;
   return p;
 }
 
 stPlaceObject2 MakeMoveCX(int depth, const stCXForm& cxform) {
-  stPlaceObject2 p;
-  p.Depth = depth;
-  p.PlaceFlagMove = 1;
+  stPlaceObject2 p = Move(depth);
   p.PlaceFlagHasColorTransform = 1;
   p.ColorTransform = cxform;
   return p;
