@@ -55,7 +55,10 @@ class PaintSink {
 
   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant) {
     const PreparedPaint& p = paints_[fill - 1];
-    if (p.kind == PreparedPaint::Kind::Solid && p.colour == 0) return;
+    // A paint of one colour along the row composites as a solid one.
+    uint32_t colour = 0;
+    const bool solid = RowColour(p, y, colour);
+    if (solid && colour == 0) return;
     if (mask_ != nullptr) cover = Masked(*mask_, y, x, n, cover, constant, s_.masked);
     // A run with coverage per pixel is widened to whole blocks of eight where
     // the row has room: the padding's zero coverage leaves those pixels as
@@ -65,8 +68,8 @@ class PaintSink {
       if (x + widened <= surface_.Width()) n = widened;
     }
     uint32_t* d = surface_.Row(y) + x;
-    if (p.kind == PreparedPaint::Kind::Solid) {
-      k_.solid(d, n, p.colour, cover, constant);
+    if (solid) {
+      k_.solid(d, n, colour, cover, constant);
     } else {
       FetchSpan(p, x, y, n, s_.fetch.data());
       k_.span(d, s_.fetch.data(), n, cover, constant);
@@ -90,10 +93,11 @@ class PaintSink {
     s_.combined.resize(static_cast<std::size_t>(n));
     for (const FillCoverage& fc : fills) {
       const PreparedPaint& p = paints_[fc.fill - 1];
-      const bool solid = p.kind == PreparedPaint::Kind::Solid;
+      uint32_t colour = 0;
+      const bool solid = RowColour(p, y, colour);
       if (!solid) FetchSpan(p, x, y, n, s_.fetch.data());
       for (int i = 0; i < n; ++i) {
-        const uint32_t px = ScalePixel(solid ? p.colour : s_.fetch[i], fc.cover);
+        const uint32_t px = ScalePixel(solid ? colour : s_.fetch[i], fc.cover);
         for (int c = 0; c < 4; ++c) s_.sums[i * 4 + c] += Channel(px, c);
       }
     }
