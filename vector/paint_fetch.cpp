@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vector/composite_kernels.h"
 #include "vector/kernels.h"
 #include "vector/limits.h"
 #include "vector/pixel_math.h"
@@ -121,11 +122,9 @@ void FetchLinear(const PreparedPaint& p, int x, double cy, int n, uint32_t* out)
 
 void FetchRadial(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
   const Matrix& m = p.inverse;
-  const double gx0 = m.a * 0.5 + m.c * cy + m.tx, gy0 = m.b * 0.5 + m.d * cy + m.ty;
-  for (int i = 0; i < n; ++i) {
-    const double gx = gx0 + (x + i) * m.a, gy = gy0 + (x + i) * m.b;
-    out[i] = p.ramp[RampIndex(ToFixed(std::sqrt(gx * gx + gy * gy) * 1024.0), p.spread)];
-  }
+  const RadialRow row{p.ramp.data(), m.a * 0.5 + m.c * cy + m.tx, m.b * 0.5 + m.d * cy + m.ty,
+                      m.a, m.b, x, p.spread};
+  ActiveKernels().radial(row, n, out);
 }
 
 // The ratio of a point d from the focal point F = (f, 0) (in units of the
@@ -227,6 +226,13 @@ void FetchBitmap(const PreparedPaint& p, int x, double cy, int n, uint32_t* out)
 }
 
 }  // namespace
+
+void RadialPortable(const RadialRow& r, int n, uint32_t* out) {
+  for (int i = 0; i < n; ++i) {
+    const double gx = r.gx0 + (r.x + i) * r.a, gy = r.gy0 + (r.x + i) * r.b;
+    out[i] = r.ramp[RampIndex(ToFixed(std::sqrt(gx * gx + gy * gy) * 1024.0), r.spread)];
+  }
+}
 
 uint32_t TransformPremultiplied(uint32_t p, const ColorTransform& cx) {
   const uint32_t a = Alpha(p);
