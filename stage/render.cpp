@@ -96,6 +96,9 @@ class FrameRenderer {
     if (building_) return;
     if (masks_.size() <= activeMasks_) {
       masks_.emplace_back(surface_.Width(), surface_.Height());
+    } else if (masks_[activeMasks_].Width() == surface_.Width() &&
+               masks_[activeMasks_].Height() == surface_.Height()) {
+      masks_[activeMasks_].Clear();
     } else {
       masks_[activeMasks_] = vec::Mask(surface_.Width(), surface_.Height());
     }
