@@ -90,7 +90,15 @@ __attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour
   int i = 0;
   uint64_t bytes;
   for (; i + 8 <= n; i += 8) {
-    if (cover) std::memcpy(&bytes, cover + i, 8);
+    // Blocks left as they are or replaced are not read.
+    if (cover) {
+      std::memcpy(&bytes, cover + i, 8);
+      if (bytes == 0) continue;
+    }
+    if (opaque && (cover == nullptr || bytes == ~uint64_t{0})) {
+      Store(dst + i, src);
+      continue;
+    }
     Store(dst + i, SolidBlock(Load(dst + i), cover ? &bytes : nullptr, src, c, opaque));
   }
   if (i < n) {
@@ -111,8 +119,18 @@ __attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, in
   int i = 0;
   uint64_t bytes;
   for (; i + 8 <= n; i += 8) {
-    if (cover) std::memcpy(&bytes, cover + i, 8);
-    Store(dst + i, SpanBlock(Load(dst + i), Load(src + i), cover ? &bytes : nullptr, c, full));
+    const __m256i sp = Load(src + i);
+    if (cover) {
+      std::memcpy(&bytes, cover + i, 8);
+      if (bytes == 0) continue;
+    } else if (full && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24),
+                                                               _mm256_set1_epi32(255))) == -1) {
+      // Wholly opaque source at full coverage replaces the destination
+      // unread.
+      Store(dst + i, sp);
+      continue;
+    }
+    Store(dst + i, SpanBlock(Load(dst + i), sp, cover ? &bytes : nullptr, c, full));
   }
   if (i < n) {
     const __m256i lanes = FirstLanes(n - i);
