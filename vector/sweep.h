@@ -205,30 +205,33 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
   if (row.to <= row.from) return;
   uint32_t running = 0;
   uint8_t* out = runCover_.data();
+  constexpr int kBlock = CellRasterizer::kDenseBlock;
   int bx = row.from;
   while (bx < row.to) {
-    if (row.cover[bx] == 0 && row.area[bx] == 0) {
-      // Pixels no edge touches have the coverage of the cover so far; a long
-      // stretch of them goes to the sink as a run of one coverage.
-      int e = bx + 1;
-      while (e < row.to && row.cover[e] == 0 && row.area[e] == 0) ++e;
-      const uint8_t c = static_cast<uint8_t>(CoverageOf(running * two, rule));
-      if (e - bx >= kLongRun) {
-        FlushRun(y, sink);
-        if (c != 0) sink.Run(y, 1, row.x + bx, e - bx, nullptr, c);
-      } else {
-        Append(row.x + bx, e - bx, c);
+    const int blockEnd = std::min((bx / kBlock + 1) * kBlock, row.to);
+    if (row.touched[bx / kBlock] != 0) {
+      if (runLength_ == 0) {
+        runX_ = row.x + bx;
+        runFill_ = 1;
       }
-      bx = e;
+      for (; bx < blockEnd; ++bx) {
+        running += row.cover[bx];
+        out[runLength_++] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+      }
       continue;
     }
-    if (runLength_ == 0) {
-      runX_ = row.x + bx;
-      runFill_ = 1;
+    // Blocks no edge touches have the coverage of the cover so far; a long
+    // stretch of them goes to the sink as a run of one coverage.
+    int e = blockEnd;
+    while (e < row.to && row.touched[e / kBlock] == 0) e = std::min(e + kBlock, row.to);
+    const uint8_t c = static_cast<uint8_t>(CoverageOf(running * two, rule));
+    if (e - bx >= kLongRun) {
+      FlushRun(y, sink);
+      if (c != 0) sink.Run(y, 1, row.x + bx, e - bx, nullptr, c);
+    } else {
+      Append(row.x + bx, e - bx, c);
     }
-    running += row.cover[bx];
-    out[runLength_++] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
-    ++bx;
+    bx = e;
   }
   const int end = row.x + row.to;
   const uint32_t rest = CoverageOf(running * two, rule);
