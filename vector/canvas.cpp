@@ -148,6 +148,10 @@ class MaskSink {
   void Prefetch(int, int, int) {}
   void Run(int y, uint16_t, int x, int n, const uint8_t* cover, uint8_t constant) {
     uint8_t* row = mask_.Span(y, x, x + n) + x;
+    if (cover == nullptr && constant == 255) {
+      std::fill(row, row + n, uint8_t{255});  // nothing is larger
+      return;
+    }
     for (int i = 0; i < n; ++i) row[i] = std::max(row[i], cover ? cover[i] : constant);
   }
   void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
