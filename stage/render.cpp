@@ -49,6 +49,12 @@ class FrameRenderer {
     while (!layers_.empty()) EndLayer();
   }
 
+  // Whether some pixel of the surface may have been left with alpha below
+  // 255. Drawing and compositing onto opaque pixels keep them opaque; only
+  // Alpha and Erase layers composited onto the surface itself take alpha
+  // away.
+  bool MayBeTranslucent() const { return translucent_; }
+
  private:
   struct Layer {
     vec::Surface pixels;
@@ -90,6 +96,9 @@ class FrameRenderer {
     if (building_) return;
     if (masks_.size() <= activeMasks_) {
       masks_.emplace_back(surface_.Width(), surface_.Height());
+    } else if (masks_[activeMasks_].Width() == surface_.Width() &&
+               masks_[activeMasks_].Height() == surface_.Height()) {
+      masks_[activeMasks_].Clear();
     } else {
       masks_[activeMasks_] = vec::Mask(surface_.Width(), surface_.Height());
     }
@@ -119,6 +128,8 @@ class FrameRenderer {
     Layer layer = std::move(layers_.back());
     layers_.pop_back();
     activeMasks_ = std::min(activeMasks_, layer.maskBase);
+    if (layers_.empty() && (layer.blend == vec::Blend::Alpha || layer.blend == vec::Blend::Erase))
+      translucent_ = true;
     vec::CompositeLayer(CurrentTarget(), layer.pixels, layer.blend);
   }
 
@@ -130,15 +141,17 @@ class FrameRenderer {
   std::size_t activeMasks_ = 0;
   bool building_ = false;  // Shape items add to masks_[activeMasks_]
   std::vector<Layer> layers_;
+  bool translucent_ = false;
 };
 
 // Pixels left with alpha below 255 get the background behind them.
 void MakeOpaque(vec::Surface& surface, vec::Color background) {
   for (int y = 0; y < surface.Height(); ++y) {
-    uint8_t* p = reinterpret_cast<uint8_t*>(surface.Row(y));
-    for (int x = 0; x < surface.Width(); ++x, p += 4) {
+    uint32_t* row = surface.Row(y);
+    for (int x = 0; x < surface.Width(); ++x) {
+      if ((row[x] >> 24) == 255u) continue;
+      uint8_t* p = reinterpret_cast<uint8_t*>(row + x);
       const unsigned inv = 255u - p[3];
-      if (inv == 0) continue;
       const uint8_t bg[3] = {background.r, background.g, background.b};
       for (int c = 0; c < 3; ++c) {
         const unsigned v = p[c] + (bg[c] * inv + 127u) / 255u;
@@ -155,8 +168,10 @@ void RenderFrame(const Frame& frame, vec::Surface& surface, const vec::Matrix& v
   vec::Color bg = frame.background;
   bg.a = 255;
   surface.Clear(bg);
-  if (frame.movie) FrameRenderer(frame, surface, view).Run(frame.items);
-  MakeOpaque(surface, bg);
+  if (!frame.movie) return;
+  FrameRenderer renderer(frame, surface, view);
+  renderer.Run(frame.items);
+  if (renderer.MayBeTranslucent()) MakeOpaque(surface, bg);
 }
 
 vec::Surface RenderShowAll(const Frame& frame, int width, int height) {

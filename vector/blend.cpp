@@ -94,23 +94,26 @@ void CompositeLayer(const Target& target, const Surface& layer, Blend blend) {
   const int w = std::min(dst.Width(), layer.Width()), h = std::min(dst.Height(), layer.Height());
   const Mask* mask = target.mask;
   const Kernels& k = ActiveKernels();
-  std::vector<uint8_t> cover;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* m = nullptr;
-    if (mask != nullptr) {
-      cover.assign(static_cast<std::size_t>(w), 0);
-      if (y < mask->Height()) {
-        std::copy_n(mask->Row(y), std::min(w, mask->Width()), cover.begin());
-      }
-      m = cover.data();
-    }
-    uint32_t* d = dst.Row(y);
-    const uint32_t* s = layer.Row(y);
+  // Pixels outside the mask's box have no coverage and stay as they are.
+  int x0 = 0, y0 = 0, x1 = w, y1 = h;
+  if (mask != nullptr) {
+    const Mask::Box b = mask->Bounds();
+    x0 = std::max(x0, b.x0);
+    y0 = std::max(y0, b.y0);
+    x1 = std::min(x1, b.x1);
+    y1 = std::min(y1, b.y1);
+    if (x0 >= x1) return;
+  }
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* m = mask != nullptr ? mask->Row(y) + x0 : nullptr;
+    uint32_t* d = dst.Row(y) + x0;
+    const uint32_t* s = layer.Row(y) + x0;
+    const int n = x1 - x0;
     if (blend == Blend::Normal) {
-      k.span(d, s, w, m, 255);
+      k.span(d, s, n, m, 255);
       continue;
     }
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < n; ++x) {
       const uint32_t c = m ? m[x] : 255;
       if (c == 0) continue;
       d[x] = BlendPixel(blend, c == 255 ? s[x] : ScalePixel(s[x], c), d[x]);

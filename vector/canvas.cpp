@@ -32,18 +32,36 @@ Scratch& ThreadScratch() {
   return scratch;
 }
 
-// The coverage of pixels x..x+n-1 of row y scaled by the target's mask
-// (pixels outside the mask get none).
+// The coverage of pixels x..x+n-1 of row y scaled by the target's mask;
+// the pixels are inside the mask (ClipToMask).
 const uint8_t* Masked(const Mask& mask, int y, int x, int n, const uint8_t* cover,
                       uint32_t constant, std::vector<uint8_t>& out) {
-  out.assign(static_cast<std::size_t>(n) + kRunPadding, 0);
-  const bool inRow = y < mask.Height();
-  const uint8_t* m = inRow ? mask.Row(y) : nullptr;
-  for (int i = 0; i < n; ++i) {
-    const uint32_t c = cover ? cover[i] : constant;
-    out[i] = static_cast<uint8_t>(inRow && x + i < mask.Width() ? Div255(c * m[x + i]) : 0);
+  out.resize(static_cast<std::size_t>(n) + kRunPadding);
+  uint8_t* o = out.data();
+  const uint8_t* m = mask.Row(y) + x;
+  if (cover != nullptr) {
+    for (int i = 0; i < n; ++i) o[i] = static_cast<uint8_t>(Div255(uint32_t{cover[i]} * m[i]));
+  } else if (constant == 255) {
+    std::copy(m, m + n, o);
+  } else {
+    for (int i = 0; i < n; ++i) o[i] = static_cast<uint8_t>(Div255(constant * m[i]));
   }
-  return out.data();
+  std::fill(o + n, o + n + kRunPadding, uint8_t{0});
+  return o;
+}
+
+// Cuts pixels x..x+n-1 of row y (and their coverage, if any) to the
+// mask's box, outside which drawing leaves pixels as they are; false when
+// nothing is left.
+bool ClipToMask(const Mask& mask, int y, int& x, int& n, const uint8_t*& cover) {
+  const Mask::Box b = mask.Bounds();
+  if (y < b.y0 || y >= b.y1) return false;
+  const int x0 = std::max(x, b.x0), x1 = std::min(x + n, b.x1);
+  if (x0 >= x1) return false;
+  if (cover != nullptr) cover += x0 - x;
+  x = x0;
+  n = x1 - x0;
+  return true;
 }
 
 class PaintSink {
@@ -55,8 +73,14 @@ class PaintSink {
 
   void Run(int y, uint16_t fill, int x, int n, const uint8_t* cover, uint8_t constant) {
     const PreparedPaint& p = paints_[fill - 1];
-    if (p.kind == PreparedPaint::Kind::Solid && p.colour == 0) return;
-    if (mask_ != nullptr) cover = Masked(*mask_, y, x, n, cover, constant, s_.masked);
+    // A paint of one colour along the row composites as a solid one.
+    uint32_t colour = 0;
+    const bool solid = RowColour(p, y, colour);
+    if (solid && colour == 0) return;
+    if (mask_ != nullptr) {
+      if (!ClipToMask(*mask_, y, x, n, cover)) return;
+      cover = Masked(*mask_, y, x, n, cover, constant, s_.masked);
+    }
     // A run with coverage per pixel is widened to whole blocks of eight where
     // the row has room: the padding's zero coverage leaves those pixels as
     // they are, and the kernels need no short last block.
@@ -65,8 +89,8 @@ class PaintSink {
       if (x + widened <= surface_.Width()) n = widened;
     }
     uint32_t* d = surface_.Row(y) + x;
-    if (p.kind == PreparedPaint::Kind::Solid) {
-      k_.solid(d, n, p.colour, cover, constant);
+    if (solid) {
+      k_.solid(d, n, colour, cover, constant);
     } else {
       FetchSpan(p, x, y, n, s_.fetch.data());
       k_.span(d, s_.fetch.data(), n, cover, constant);
@@ -86,14 +110,17 @@ class PaintSink {
   // Several fills in the same pixels: their colours, each scaled by its
   // coverage, summed (the total held at full coverage) and composited once.
   void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
+    const uint8_t* none = nullptr;
+    if (mask_ != nullptr && !ClipToMask(*mask_, y, x, n, none)) return;
     s_.sums.assign(static_cast<std::size_t>(n) * 4, 0);
     s_.combined.resize(static_cast<std::size_t>(n));
     for (const FillCoverage& fc : fills) {
       const PreparedPaint& p = paints_[fc.fill - 1];
-      const bool solid = p.kind == PreparedPaint::Kind::Solid;
+      uint32_t colour = 0;
+      const bool solid = RowColour(p, y, colour);
       if (!solid) FetchSpan(p, x, y, n, s_.fetch.data());
       for (int i = 0; i < n; ++i) {
-        const uint32_t px = ScalePixel(solid ? p.colour : s_.fetch[i], fc.cover);
+        const uint32_t px = ScalePixel(solid ? colour : s_.fetch[i], fc.cover);
         for (int c = 0; c < 4; ++c) s_.sums[i * 4 + c] += Channel(px, c);
       }
     }
@@ -120,7 +147,11 @@ class MaskSink {
   explicit MaskSink(Mask& m) : mask_(m) {}
   void Prefetch(int, int, int) {}
   void Run(int y, uint16_t, int x, int n, const uint8_t* cover, uint8_t constant) {
-    uint8_t* row = mask_.Row(y) + x;
+    uint8_t* row = mask_.Span(y, x, x + n) + x;
+    if (cover == nullptr && constant == 255) {
+      std::fill(row, row + n, uint8_t{255});  // nothing is larger
+      return;
+    }
     for (int i = 0; i < n; ++i) row[i] = std::max(row[i], cover ? cover[i] : constant);
   }
   void Shared(int y, int x, int n, std::span<const FillCoverage> fills) {
@@ -254,21 +285,50 @@ Surface::Surface(int width, int height)
       height_(std::clamp(height, 0, kMaxSurfaceSide)),
       pixels_(static_cast<std::size_t>(width_) * height_, 0) {}
 
-void Surface::Clear(Color c) { std::fill(pixels_.begin(), pixels_.end(), Premultiply(c)); }
+void Surface::Clear(Color c) {
+  const uint32_t p = Premultiply(c);
+  if (Alpha(p) != 255) {
+    std::fill(pixels_.begin(), pixels_.end(), p);
+    return;
+  }
+  // An opaque colour at full coverage replaces every pixel: the solid
+  // kernel's stores, a whole block at a time (sides of kMaxSurfaceSide make
+  // at most 2^28 pixels).
+  ActiveKernels().solid(pixels_.data(), static_cast<int>(pixels_.size()), p, nullptr, 255);
+}
 
 Mask::Mask(int width, int height)
     : width_(std::clamp(width, 0, kMaxSurfaceSide)),
       height_(std::clamp(height, 0, kMaxSurfaceSide)),
       cover_(static_cast<std::size_t>(width_) * height_, 0) {}
 
-void Mask::Intersect(const Mask& other) {
-  for (int y = 0; y < height_; ++y) {
-    uint8_t* row = Row(y);
-    const uint8_t* o = y < other.height_ ? other.Row(y) : nullptr;
-    for (int x = 0; x < width_; ++x) {
-      row[x] = static_cast<uint8_t>(o && x < other.width_ ? Div255(uint32_t{row[x]} * o[x]) : 0);
-    }
+void Mask::Clear() {
+  for (int y = box_.y0; y < box_.y1; ++y) {
+    uint8_t* row = cover_.data() + static_cast<std::size_t>(y) * width_;
+    std::fill(row + box_.x0, row + box_.x1, uint8_t{0});
   }
+  box_ = kEmpty;
+}
+
+void Mask::Intersect(const Mask& other) {
+  // Outside both boxes a pixel is 0 already or becomes 0.
+  const Box o = other.box_;
+  Box in = {std::max(box_.x0, o.x0), std::max(box_.y0, o.y0), std::min(box_.x1, o.x1),
+            std::min(box_.y1, o.y1)};
+  in.x1 = std::min(in.x1, other.width_);
+  in.y1 = std::min(in.y1, other.height_);
+  for (int y = box_.y0; y < box_.y1; ++y) {
+    uint8_t* row = cover_.data() + static_cast<std::size_t>(y) * width_;
+    if (y < in.y0 || y >= in.y1 || in.x0 >= in.x1) {
+      std::fill(row + box_.x0, row + box_.x1, uint8_t{0});
+      continue;
+    }
+    const uint8_t* m = other.Row(y);
+    for (int x = box_.x0; x < in.x0; ++x) row[x] = 0;
+    for (int x = in.x0; x < in.x1; ++x) row[x] = static_cast<uint8_t>(Div255(uint32_t{row[x]} * m[x]));
+    for (int x = in.x1; x < box_.x1; ++x) row[x] = 0;
+  }
+  box_ = in.x0 < in.x1 && in.y0 < in.y1 ? in : kEmpty;
 }
 
 void FillShape(const Target& target, std::span<const StyledEdge> edges,

@@ -51,6 +51,8 @@ void CellRasterizer::SetDenseBox(int x0, int y0, int x1, int y1) {
   denseY_ = y0;
   denseW_ = w;
   denseH_ = h;
+  denseBlocks_ = (w + kDenseBlock - 1) / kDenseBlock;
+  denseTouched_.assign(static_cast<std::size_t>(h) * denseBlocks_, 0);
 }
 
 void CellRasterizer::SetFills(uint16_t right, uint16_t left) {
@@ -220,6 +222,7 @@ void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
       const std::size_t i = by * static_cast<std::size_t>(denseW_) + bx;
       denseCover_[i] += static_cast<uint32_t>(cover) * denseSign_;
       denseArea_[i] += static_cast<uint32_t>(area) * denseSign_;
+      denseTouched_[by * static_cast<std::size_t>(denseBlocks_) + bx / kDenseBlock] = 1;
       denseFrom_[by] = std::min(denseFrom_[by], static_cast<int>(bx));
       denseTo_[by] = std::max(denseTo_[by], static_cast<int>(bx) + 1);
       return;
@@ -305,16 +308,22 @@ bool CellRasterizer::FinishDense() {
 CellRasterizer::DenseRowView CellRasterizer::DenseRow(int y) const {
   const int by = y - denseY_;
   const std::size_t at = static_cast<std::size_t>(by) * denseW_;
-  return {denseCover_.data() + at, denseArea_.data() + at, denseX_, denseFrom_[by], denseTo_[by]};
+  return {denseCover_.data() + at, denseArea_.data() + at,
+          denseTouched_.data() + static_cast<std::size_t>(by) * denseBlocks_, denseX_,
+          denseFrom_[by], denseTo_[by]};
 }
 
 void CellRasterizer::ClearDense() {
   for (int by = 0; by < denseH_; ++by) {
     const std::size_t at = static_cast<std::size_t>(by) * denseW_;
+    const uint8_t* touched = denseTouched_.data() + static_cast<std::size_t>(by) * denseBlocks_;
     const int from = denseFrom_[by], to = denseTo_[by];
-    if (to > from) {
-      std::fill(denseCover_.begin() + at + from, denseCover_.begin() + at + to, 0u);
-      std::fill(denseArea_.begin() + at + from, denseArea_.begin() + at + to, 0u);
+    // Only blocks that were written hold anything.
+    for (int b = from / kDenseBlock; b * kDenseBlock < to; ++b) {
+      if (touched[b] == 0) continue;
+      const int x0 = std::max(from, b * kDenseBlock), x1 = std::min(to, (b + 1) * kDenseBlock);
+      std::fill(denseCover_.begin() + at + x0, denseCover_.begin() + at + x1, 0u);
+      std::fill(denseArea_.begin() + at + x0, denseArea_.begin() + at + x1, 0u);
     }
   }
   denseHeld_ = false;

@@ -35,6 +35,7 @@ class CellRasterizer {
   // fall outside still go to the list, so the result is the same either way.
   // Boxes of more than kMaxDenseCells pixels are ignored.
   static constexpr int kMaxDenseCells = 1 << 18;
+  static constexpr int kDenseBlock = 16;
   void SetDenseBox(int x0, int y0, int x1, int y1);
   // A line or curve in pixel space. Non-finite points drop the edge; parts
   // above, below or right of the surface are dropped, parts left of it are
@@ -52,6 +53,10 @@ class CellRasterizer {
   struct DenseRowView {
     const uint32_t* cover;  // per pixel of the box's row, summed as cells are
     const uint32_t* area;
+    // Per block of kDenseBlock pixels of the row (block bx / kDenseBlock):
+    // nonzero where some cell of the block was written; the cover and area
+    // of every other block are 0.
+    const uint8_t* touched;
     int x;         // the box's first pixel
     int from, to;  // the columns touched: [from, to)
   };
@@ -88,6 +93,8 @@ class CellRasterizer {
   uint32_t denseSign_ = 1;
   std::vector<uint32_t> denseCover_, denseArea_;
   std::vector<int> denseFrom_, denseTo_;  // per row of the grid, the columns touched
+  std::vector<uint8_t> denseTouched_;     // per row, its blocks written (DenseRowView)
+  int denseBlocks_ = 0;                   // blocks a row
 };
 
 }  // namespace vec

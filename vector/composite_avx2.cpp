@@ -90,7 +90,15 @@ __attribute__((target("avx2"))) void Solid(uint32_t* dst, int n, uint32_t colour
   int i = 0;
   uint64_t bytes;
   for (; i + 8 <= n; i += 8) {
-    if (cover) std::memcpy(&bytes, cover + i, 8);
+    // Blocks left as they are or replaced are not read.
+    if (cover) {
+      std::memcpy(&bytes, cover + i, 8);
+      if (bytes == 0) continue;
+    }
+    if (opaque && (cover == nullptr || bytes == ~uint64_t{0})) {
+      Store(dst + i, src);
+      continue;
+    }
     Store(dst + i, SolidBlock(Load(dst + i), cover ? &bytes : nullptr, src, c, opaque));
   }
   if (i < n) {
@@ -111,8 +119,18 @@ __attribute__((target("avx2"))) void Span(uint32_t* dst, const uint32_t* src, in
   int i = 0;
   uint64_t bytes;
   for (; i + 8 <= n; i += 8) {
-    if (cover) std::memcpy(&bytes, cover + i, 8);
-    Store(dst + i, SpanBlock(Load(dst + i), Load(src + i), cover ? &bytes : nullptr, c, full));
+    const __m256i sp = Load(src + i);
+    if (cover) {
+      std::memcpy(&bytes, cover + i, 8);
+      if (bytes == 0) continue;
+    } else if (full && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24),
+                                                               _mm256_set1_epi32(255))) == -1) {
+      // Wholly opaque source at full coverage replaces the destination
+      // unread.
+      Store(dst + i, sp);
+      continue;
+    }
+    Store(dst + i, SpanBlock(Load(dst + i), sp, cover ? &bytes : nullptr, c, full));
   }
   if (i < n) {
     const __m256i lanes = FirstLanes(n - i);
@@ -157,9 +175,62 @@ __attribute__((target("avx2"))) void Bilinear(const uint32_t* const tap[4], cons
   BilinearPortable(rest, fx + i, fy + i, n - i, out + i);
 }
 
+// Eight pixels of a radial row from pixel xi on, as the SSE2 set does them.
+VEC_AVX2 bool RadialIndices(const RadialRow& r, __m256d xi, __m256i& idx) {
+  const __m256d a = _mm256_set1_pd(r.a), b = _mm256_set1_pd(r.b);
+  const __m256d gx0 = _mm256_set1_pd(r.gx0), gy0 = _mm256_set1_pd(r.gy0);
+  const __m256d scale = _mm256_set1_pd(1024.0), half = _mm256_set1_pd(0.5);
+  const bool pad = r.spread == Spread::Pad;
+  __m128i k[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m256d x = h == 0 ? xi : _mm256_add_pd(xi, _mm256_set1_pd(4.0));
+    const __m256d gx = _mm256_add_pd(gx0, _mm256_mul_pd(x, a));
+    const __m256d gy = _mm256_add_pd(gy0, _mm256_mul_pd(x, b));
+    __m256d v = _mm256_mul_pd(
+        _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy))), scale);
+    v = _mm256_and_pd(v, _mm256_cmp_pd(v, v, _CMP_ORD_Q));  // NaN: 0
+    if (pad) {
+      v = _mm256_min_pd(v, _mm256_set1_pd(16777215.0));
+    } else if (_mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(1073741824.0), _CMP_GE_OQ)) !=
+               0) {
+      return false;
+    }
+    k[h] = _mm256_cvttpd_epi32(_mm256_add_pd(v, half));
+  }
+  __m256i e = _mm256_srli_epi32(_mm256_set_m128i(k[1], k[0]), 16);
+  if (r.spread == Spread::Repeat) {
+    e = _mm256_and_si256(e, _mm256_set1_epi32(255));
+  } else if (r.spread == Spread::Reflect) {
+    e = _mm256_and_si256(e, _mm256_set1_epi32(511));
+    const __m256i flip = _mm256_sub_epi32(_mm256_setzero_si256(), _mm256_srli_epi32(e, 8));
+    e = _mm256_and_si256(_mm256_xor_si256(e, flip), _mm256_set1_epi32(255));
+  }
+  idx = e;
+  return true;
+}
+
+__attribute__((target("avx2"))) void Radial(const RadialRow& r, int n, uint32_t* out) {
+  int i = 0;
+  __m256d xi = _mm256_setr_pd(r.x, r.x + 1.0, r.x + 2.0, r.x + 3.0);
+  const int* ramp = reinterpret_cast<const int*>(r.ramp);
+  for (; i + 8 <= n; i += 8, xi = _mm256_add_pd(xi, _mm256_set1_pd(8.0))) {
+    __m256i idx;
+    if (!RadialIndices(r, xi, idx)) {
+      RadialRow rest = r;
+      rest.x = r.x + i;
+      RadialPortable(rest, 8, out + i);
+      continue;
+    }
+    Store(out + i, _mm256_i32gather_epi32(ramp, idx, 4));
+  }
+  RadialRow rest = r;
+  rest.x = r.x + i;
+  RadialPortable(rest, n - i, out + i);
+}
+
 }  // namespace
 
-const Kernels kAvx2Kernels = {Solid, Span, Bilinear};
+const Kernels kAvx2Kernels = {Solid, Span, Bilinear, Radial};
 
 }  // namespace vec
 #endif

@@ -12,6 +12,7 @@ extern const Kernels kAvx2Kernels;  // only on x86-64; needs the processor's AVX
 void SolidPortable(uint32_t* dst, int n, uint32_t colour, const uint8_t* cover, uint32_t constant);
 void SpanPortable(uint32_t* dst, const uint32_t* src, int n, const uint8_t* cover,
                   uint32_t constant);
+void RadialPortable(const RadialRow& row, int n, uint32_t* out);
 void BilinearPortable(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy, int n,
                       uint32_t* out);
 

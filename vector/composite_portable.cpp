@@ -57,6 +57,6 @@ void BilinearPortable(const uint32_t* const tap[4], const uint8_t* fx, const uin
   }
 }
 
-const Kernels kPortableKernels = {SolidPortable, SpanPortable, BilinearPortable};
+const Kernels kPortableKernels = {SolidPortable, SpanPortable, BilinearPortable, RadialPortable};
 
 }  // namespace vec

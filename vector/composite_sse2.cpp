@@ -126,9 +126,63 @@ void Bilinear(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy
   BilinearPortable(rest, fx + i, fy + i, n - i, out + i);
 }
 
+// Four pixels of a radial row from pixel xi on: their ramp indices, or false
+// when some position is too far out for 32-bit lanes (2^30 and past, which
+// only repeat and reflect look beyond the ramp for).
+inline bool RadialIndices(const RadialRow& r, __m128d xi, int32_t* idx) {
+  const __m128d a = _mm_set1_pd(r.a), b = _mm_set1_pd(r.b);
+  const __m128d gx0 = _mm_set1_pd(r.gx0), gy0 = _mm_set1_pd(r.gy0);
+  const __m128d scale = _mm_set1_pd(1024.0), half = _mm_set1_pd(0.5);
+  const bool pad = r.spread == Spread::Pad;
+  __m128i k[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m128d x = h == 0 ? xi : _mm_add_pd(xi, _mm_set1_pd(2.0));
+    const __m128d gx = _mm_add_pd(gx0, _mm_mul_pd(x, a));
+    const __m128d gy = _mm_add_pd(gy0, _mm_mul_pd(x, b));
+    __m128d v = _mm_mul_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy))), scale);
+    v = _mm_and_pd(v, _mm_cmpord_pd(v, v));  // NaN: 0
+    if (pad) {
+      // Everything from the last entry's start on rounds to the last entry.
+      v = _mm_min_pd(v, _mm_set1_pd(16777215.0));
+    } else if (_mm_movemask_pd(_mm_cmpge_pd(v, _mm_set1_pd(1073741824.0))) != 0) {
+      return false;
+    }
+    k[h] = _mm_cvttpd_epi32(_mm_add_pd(v, half));
+  }
+  __m128i e = _mm_srli_epi32(_mm_unpacklo_epi64(k[0], k[1]), 16);
+  if (r.spread == Spread::Repeat) {
+    e = _mm_and_si128(e, _mm_set1_epi32(255));
+  } else if (r.spread == Spread::Reflect) {
+    // 511 - k is k with its low nine bits flipped, for 256 <= k < 512.
+    e = _mm_and_si128(e, _mm_set1_epi32(511));
+    const __m128i flip = _mm_sub_epi32(_mm_setzero_si128(), _mm_srli_epi32(e, 8));
+    e = _mm_and_si128(_mm_xor_si128(e, flip), _mm_set1_epi32(255));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(idx), e);
+  return true;
+}
+
+void Radial(const RadialRow& r, int n, uint32_t* out) {
+  int i = 0;
+  __m128d xi = _mm_setr_pd(r.x, r.x + 1.0);
+  alignas(16) int32_t idx[4];
+  for (; i + 4 <= n; i += 4, xi = _mm_add_pd(xi, _mm_set1_pd(4.0))) {
+    if (!RadialIndices(r, xi, idx)) {
+      RadialRow rest = r;
+      rest.x = r.x + i;
+      RadialPortable(rest, 4, out + i);
+      continue;
+    }
+    for (int j = 0; j < 4; ++j) out[i + j] = r.ramp[idx[j]];
+  }
+  RadialRow rest = r;
+  rest.x = r.x + i;
+  RadialPortable(rest, n - i, out + i);
+}
+
 }  // namespace
 
-const Kernels kSse2Kernels = {Solid, Span, Bilinear};
+const Kernels kSse2Kernels = {Solid, Span, Bilinear, Radial};
 
 }  // namespace vec
 #endif

@@ -7,8 +7,19 @@
 #include <cstdint>
 
 #include "base/kernels.h"
+#include "vector/paint.h"
 
 namespace vec {
+
+// A row of a radial gradient: pixel x + i (i >= 0) is at gx = gx0 + (x + i) a,
+// gy = gy0 + (x + i) b in the gradient square, which `ramp` (256 entries)
+// colours under `spread`.
+struct RadialRow {
+  const uint32_t* ramp;
+  double gx0, gy0, a, b;
+  int x;
+  Spread spread;
+};
 
 struct Kernels {
   // dst[i] = colour scaled by coverage over dst[i], for i < n; the coverage
@@ -22,6 +33,11 @@ struct Kernels {
   // fx[i], fy[i] (0..255) for i < n.
   void (*bilinear)(const uint32_t* const tap[4], const uint8_t* fx, const uint8_t* fy, int n,
                    uint32_t* out);
+  // out[i] = the ramp entry of pixel x + i of a radial row, for i < n: the
+  // position sqrt(gx^2 + gy^2) * 1024 in doubles (2^24 = the whole ramp),
+  // rounded half away from zero within +-kMaxPaintCoordinate (NaN giving
+  // 0), then spread.
+  void (*radial)(const RadialRow& row, int n, uint32_t* out);
 };
 
 // The table of the set in use.

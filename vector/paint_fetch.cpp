@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vector/composite_kernels.h"
 #include "vector/kernels.h"
 #include "vector/limits.h"
 #include "vector/pixel_math.h"
@@ -60,22 +61,70 @@ const Unpremultiply& UnpremultiplyTable() {
 // Every paint is evaluated from the centre of the row's first pixel on, so
 // that a pixel's colour does not depend on where the run it is drawn in
 // starts.
-void FetchLinear(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
-  // Ratio 0 at x = -16384 and the whole ramp (2^24) at x = 16384.
+// The ramp position of the first pixel of row cy and its step along the
+// row. Ratio 0 at x = -16384 and the whole ramp (2^24) at x = 16384.
+struct LinearRow {
+  int64_t row, step;
+};
+
+LinearRow LinearAt(const PreparedPaint& p, double cy) {
   const Matrix& m = p.inverse;
-  const int64_t row = ToFixed((m.a * 0.5 + m.c * cy + m.tx + 16384.0) * 512.0);
-  const int64_t step = ToFixed(m.a * 512.0);
-  const int64_t start = row + x * step;
-  for (int i = 0; i < n; ++i) out[i] = p.ramp[RampIndex(start + i * step, p.spread)];
+  return {ToFixed((m.a * 0.5 + m.c * cy + m.tx + 16384.0) * 512.0), ToFixed(m.a * 512.0)};
+}
+
+// Positions start + i step, i < n, through the ramp under each spread:
+// RampIndex for every pixel, each spread in its own loop. Repeat and
+// reflect look only at bits 16..24, which the low 32 bits of the sum hold
+// exactly under wrapping arithmetic; pad is monotonic along the row, so it
+// splits into the part before the ramp, the ramp and the part after it.
+void LinearSpan(const Ramp& ramp, Spread spread, int64_t start, int64_t step, int n,
+                uint32_t* out) {
+  switch (spread) {
+    case Spread::Repeat: {
+      uint32_t pos = static_cast<uint32_t>(start);
+      const uint32_t by = static_cast<uint32_t>(step);
+      for (int i = 0; i < n; ++i, pos += by) out[i] = ramp[(pos >> 16) & 255u];
+      return;
+    }
+    case Spread::Reflect: {
+      uint32_t pos = static_cast<uint32_t>(start);
+      const uint32_t by = static_cast<uint32_t>(step);
+      for (int i = 0; i < n; ++i, pos += by) {
+        const uint32_t k = (pos >> 16) & 511u;
+        out[i] = ramp[k < 256 ? k : 511u - k];
+      }
+      return;
+    }
+    case Spread::Pad:
+      break;
+  }
+  constexpr int64_t kEnd = int64_t{1} << 24;
+  int i = 0;
+  int64_t pos = start;
+  if (step >= 0) {
+    for (; i < n && pos <= 0; ++i, pos += step) out[i] = ramp[0];
+    for (; i < n && pos < kEnd; ++i, pos += step) out[i] = ramp[pos >> 16];
+    for (; i < n; ++i) out[i] = ramp[255];
+  } else {
+    for (; i < n && pos >= kEnd; ++i, pos += step) out[i] = ramp[255];
+    for (; i < n && pos > 0; ++i, pos += step) out[i] = ramp[pos >> 16];
+    for (; i < n; ++i) out[i] = ramp[0];
+  }
+}
+
+// Every paint is evaluated from the centre of the row's first pixel on, so
+// that a pixel's colour does not depend on where the run it is drawn in
+// starts.
+void FetchLinear(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
+  const LinearRow r = LinearAt(p, cy);
+  LinearSpan(p.ramp, p.spread, r.row + x * r.step, r.step, n, out);
 }
 
 void FetchRadial(const PreparedPaint& p, int x, double cy, int n, uint32_t* out) {
   const Matrix& m = p.inverse;
-  const double gx0 = m.a * 0.5 + m.c * cy + m.tx, gy0 = m.b * 0.5 + m.d * cy + m.ty;
-  for (int i = 0; i < n; ++i) {
-    const double gx = gx0 + (x + i) * m.a, gy = gy0 + (x + i) * m.b;
-    out[i] = p.ramp[RampIndex(ToFixed(std::sqrt(gx * gx + gy * gy) * 1024.0), p.spread)];
-  }
+  const RadialRow row{p.ramp.data(), m.a * 0.5 + m.c * cy + m.tx, m.b * 0.5 + m.d * cy + m.ty,
+                      m.a, m.b, x, p.spread};
+  ActiveKernels().radial(row, n, out);
 }
 
 // The ratio of a point d from the focal point F = (f, 0) (in units of the
@@ -178,6 +227,13 @@ void FetchBitmap(const PreparedPaint& p, int x, double cy, int n, uint32_t* out)
 
 }  // namespace
 
+void RadialPortable(const RadialRow& r, int n, uint32_t* out) {
+  for (int i = 0; i < n; ++i) {
+    const double gx = r.gx0 + (r.x + i) * r.a, gy = r.gy0 + (r.x + i) * r.b;
+    out[i] = r.ramp[RampIndex(ToFixed(std::sqrt(gx * gx + gy * gy) * 1024.0), r.spread)];
+  }
+}
+
 uint32_t TransformPremultiplied(uint32_t p, const ColorTransform& cx) {
   const uint32_t a = Alpha(p);
   const auto& t = UnpremultiplyTable().table[a];
@@ -224,6 +280,28 @@ void PreparePaint(const Paint& paint, const Matrix& paintToDevice, const ColorTr
       return;
     }
   }
+}
+
+void LinearSpanPlain(const Ramp& ramp, Spread spread, int64_t start, int64_t step, int n,
+                     uint32_t* out) {
+  for (int i = 0; i < n; ++i) out[i] = ramp[RampIndex(start + i * step, spread)];
+}
+
+void LinearSpanFast(const Ramp& ramp, Spread spread, int64_t start, int64_t step, int n,
+                    uint32_t* out) {
+  LinearSpan(ramp, spread, start, step, n, out);
+}
+
+bool RowColour(const PreparedPaint& p, int y, uint32_t& colour) {
+  if (p.kind == PreparedPaint::Kind::Solid) {
+    colour = p.colour;
+    return true;
+  }
+  if (p.kind != PreparedPaint::Kind::Linear) return false;
+  const LinearRow r = LinearAt(p, y + 0.5);
+  if (r.step != 0) return false;
+  colour = p.ramp[RampIndex(r.row, p.spread)];
+  return true;
 }
 
 void FetchSpan(const PreparedPaint& p, int x, int y, int n, uint32_t* out) {

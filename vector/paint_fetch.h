@@ -36,6 +36,18 @@ void PreparePaint(const Paint& paint, const Matrix& paintToDevice, const ColorTr
 // Solid paints.
 void FetchSpan(const PreparedPaint& p, int x, int y, int n, uint32_t* out);
 
+// Whether the paint is one colour along the whole of row y (a solid paint,
+// or a linear gradient that does not change along rows), and that colour.
+bool RowColour(const PreparedPaint& p, int y, uint32_t& colour);
+
+// The ramp entries of positions start + i step (2^24 = the whole ramp) for
+// i < n under the spread, as linear gradients fetch them: one position at
+// a time (the reference) and the loops FetchSpan runs.
+void LinearSpanPlain(const Ramp& ramp, Spread spread, int64_t start, int64_t step, int n,
+                     uint32_t* out);
+void LinearSpanFast(const Ramp& ramp, Spread spread, int64_t start, int64_t step, int n,
+                    uint32_t* out);
+
 // A premultiplied pixel under a colour transform (on its straight colour).
 uint32_t TransformPremultiplied(uint32_t p, const ColorTransform& cx);
 

@@ -204,14 +204,35 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
   constexpr uint32_t two = 2u * kSubpixels;
   if (row.to <= row.from) return;
   uint32_t running = 0;
-  runX_ = row.x + row.from;
-  runFill_ = 1;
   uint8_t* out = runCover_.data();
-  for (int bx = row.from; bx < row.to; ++bx) {
-    running += row.cover[bx];
-    out[bx - row.from] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+  constexpr int kBlock = CellRasterizer::kDenseBlock;
+  int bx = row.from;
+  while (bx < row.to) {
+    const int blockEnd = std::min((bx / kBlock + 1) * kBlock, row.to);
+    if (row.touched[bx / kBlock] != 0) {
+      if (runLength_ == 0) {
+        runX_ = row.x + bx;
+        runFill_ = 1;
+      }
+      for (; bx < blockEnd; ++bx) {
+        running += row.cover[bx];
+        out[runLength_++] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+      }
+      continue;
+    }
+    // Blocks no edge touches have the coverage of the cover so far; a long
+    // stretch of them goes to the sink as a run of one coverage.
+    int e = blockEnd;
+    while (e < row.to && row.touched[e / kBlock] == 0) e = std::min(e + kBlock, row.to);
+    const uint8_t c = static_cast<uint8_t>(CoverageOf(running * two, rule));
+    if (e - bx >= kLongRun) {
+      FlushRun(y, sink);
+      if (c != 0) sink.Run(y, 1, row.x + bx, e - bx, nullptr, c);
+    } else {
+      Append(row.x + bx, e - bx, c);
+    }
+    bx = e;
   }
-  runLength_ = row.to - row.from;
   const int end = row.x + row.to;
   const uint32_t rest = CoverageOf(running * two, rule);
   if (rest != 0 && end < width_) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -337,6 +338,38 @@ TEST(Render, BlendModeLayers) {
   const vec::Surface s = RenderAfter(p, 1);
   ExpectNear(At(s, 10, 50), kGreenPx, "yellow times cyan");
   ExpectNear(At(s, 60, 50), {255, 255, 0}, "yellow alone");
+}
+
+// Alpha and Erase layers on the stage itself take alpha away, and the
+// background shows there; every other mode leaves the frame opaque (At
+// checks each probe's alpha).
+TEST(Render, BlendModesOnTheStageLeaveAnOpaqueFrame) {
+  struct Case {
+    int blend;
+    RGB left;   // under the layer's half-transparent blue
+    RGB right;  // where the layer is clear
+  };
+  const Case cases[] = {
+      {swf::kBlendNormal, {128, 0, 127}, {255, 0, 0}},     {swf::kBlendLayer, {128, 0, 127}, {255, 0, 0}},
+      {swf::kBlendMultiply, {128, 0, 0}, {255, 0, 0}},     {swf::kBlendScreen, {255, 0, 127}, {255, 0, 0}},
+      {swf::kBlendLighten, {255, 0, 127}, {255, 0, 0}},    {swf::kBlendDarken, {128, 0, 0}, {255, 0, 0}},
+      {swf::kBlendDifference, {255, 0, 127}, {255, 0, 0}}, {swf::kBlendAdd, {255, 0, 128}, {255, 0, 0}},
+      {swf::kBlendSubtract, {255, 0, 0}, {255, 0, 0}},     {swf::kBlendInvert, {128, 128, 128}, {255, 0, 0}},
+      {swf::kBlendAlpha, {138, 10, 15}, {20, 20, 30}},      {swf::kBlendErase, {137, 10, 15}, {255, 0, 0}},
+      {swf::kBlendOverlay, {255, 0, 0}, {255, 0, 0}},      {swf::kBlendHardlight, {127, 0, 128}, {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Tags t;
+    t.Background(20, 20, 30);
+    t.Rect(1, 0, 0, 2000, 2000, {255, 0, 0, 255}).Rect(2, 0, 0, 1000, 2000, {0, 0, 255, 128});
+    t.PlaceObject(Place().Depth(1).Char(1));
+    t.PlaceObject(Place().Depth(2).Char(2).Blend(c.blend)).ShowFrame();
+    Player p(MakeMovie(std::move(t)));
+    const vec::Surface s = RenderAfter(p, 1);
+    const std::string mode = "blend " + std::to_string(c.blend);
+    ExpectNear(At(s, 10, 50), c.left, (mode + ", under the layer").c_str(), 2);
+    ExpectNear(At(s, 60, 50), c.right, (mode + ", beside the layer").c_str());
+  }
 }
 
 // Frames taken one after another, drawn in order on this thread and then

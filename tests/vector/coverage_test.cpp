@@ -274,3 +274,70 @@ TEST(Coverage, HostileGeometryDrawsInBoundedTime) {
 
 }  // namespace
 }  // namespace vec
+
+namespace vec {
+namespace {
+
+// Masks keep a box outside which they are 0; drawing through a mask, and
+// intersecting and clearing masks, give what whole-mask arithmetic gives,
+// wherever the boxes fall (apart, overlapping, one inside the other, a
+// mask smaller than the other or the surface, pixels written by Row).
+TEST(Coverage, MaskBoxesChangeNoPixel) {
+  struct Case {
+    double ax0, ay0, ax1, ay1;  // the first mask's rectangle
+    double bx0, by0, bx1, by1;  // the second's, in a mask of bw x bh
+    int bw, bh;
+    int rowWritten;  // a row of the first mask set to 100 through Row, or -1
+  };
+  const Case cases[] = {
+      {2.5, 3.5, 20.25, 12.75, 10.5, 1.5, 30.5, 9.5, 32, 16, -1},
+      {2.5, 3.5, 9.25, 7.75, 14.5, 9.5, 30.5, 15.5, 32, 16, -1},
+      {0, 0, 32, 16, 4.25, 4.25, 8.75, 8.75, 32, 16, 14},
+      {1.5, 1.5, 31, 15, 0, 0, 40, 40, 20, 10, -1},
+      {5, 5, 6, 6, 0, 0, 0, 0, 32, 16, 2},
+  };
+  for (const Case& c : cases) {
+    Mask a(32, 16), b(c.bw, c.bh);
+    AddPathToMask(a, Polygon({{c.ax0, c.ay0}, {c.ax1, c.ay0}, {c.ax1, c.ay1}, {c.ax0, c.ay1}}),
+                  FillRule::NonZero);
+    AddPathToMask(b, Polygon({{c.bx0, c.by0}, {c.bx1, c.by0}, {c.bx1, c.by1}, {c.bx0, c.by1}}),
+                  FillRule::NonZero);
+    if (c.rowWritten >= 0) std::fill_n(a.Row(c.rowWritten), 32, uint8_t{100});
+    // Read through const references: writing through Row widens the box.
+    const Mask &ca = a, &cb = b;
+    std::vector<uint8_t> first(32 * 16), want(32 * 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t o = y < c.bh && x < c.bw ? cb.Row(y)[x] : 0;
+        first[y * 32 + x] = ca.Row(y)[x];
+        want[y * 32 + x] = static_cast<uint8_t>((ca.Row(y)[x] * o + 127) / 255);
+      }
+    }
+    // Drawing opaque white through the masks, before and after intersecting.
+    Surface before(32, 16);
+    FillPath({&before, &a}, Polygon({{0, 0}, {32, 0}, {32, 16}, {0, 16}}), FillRule::NonZero,
+             Paint::Solid({255, 255, 255, 255}), Matrix{}, ColorTransform{});
+    a.Intersect(b);
+    Surface after(32, 16);
+    FillPath({&after, &a}, Polygon({{0, 0}, {32, 0}, {32, 16}, {0, 16}}), FillRule::NonZero,
+             Paint::Solid({255, 255, 255, 255}), Matrix{}, ColorTransform{});
+    Surface layer(32, 16), composited(32, 16);
+    layer.Clear({255, 255, 255, 255});
+    CompositeLayer({&composited, &a}, layer, Blend::Normal);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint8_t m = want[y * 32 + x];
+        ASSERT_EQ(before.Row(y)[x] >> 24, first[y * 32 + x]) << x << "," << y;
+        ASSERT_EQ(ca.Row(y)[x], m) << x << "," << y;
+        ASSERT_EQ(after.Row(y)[x] >> 24, m) << x << "," << y;
+        ASSERT_EQ(composited.Row(y)[x] >> 24, m) << x << "," << y;
+      }
+    }
+    a.Clear();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) ASSERT_EQ(ca.Row(y)[x], 0) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace vec
