@@ -2,12 +2,12 @@
 // time, and the player's limits hold.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "movie_builder.h"
+#include "tests/support/cpu_time.h"
 #include "stage/limits.h"
 #include "stage/player.h"
 #include "stage/render.h"
@@ -186,7 +186,7 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
       {"style indices past the tables", StylesPastTheTables, 1},
   };
   for (const Case& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     stage::Player p(c.build());
     for (int i = 0; i < c.steps; ++i) {
       p.Advance();
@@ -199,8 +199,7 @@ TEST(HostileMovies, StepDrawAndRenderInBoundedTime) {
     EXPECT_LE(Offscreens(frame), stage::kMaxOffscreensPerFrame) << c.name;
     const vec::Surface s = stage::RenderShowAll(frame, 32, 32);
     EXPECT_EQ(s.Width(), 32);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadCpuSeconds() - start;
     EXPECT_LT(seconds, 30.0) << c.name;
     std::printf("%-48s %6.3f s, %zu objects, %zu items\n", c.name, seconds, p.LiveObjects(),
                 frame.items.size());

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "tests/support/cpu_time.h"
 #include "vector/canvas.h"
 
 namespace vec {
@@ -226,9 +226,9 @@ TEST(Coverage, EverySweepGivesTheSamePixels) {
 
 template <class F>
 double Seconds(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadCpuSeconds();
   f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return ThreadCpuSeconds() - t0;
 }
 
 TEST(Coverage, HostileGeometryDrawsInBoundedTime) {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "tests/support/cpu_time.h"
 
 namespace vec {
 namespace {
@@ -415,10 +416,9 @@ TEST(StrokeOutline, HostileInputStaysFiniteAndBounded) {
   Path many;
   many.MoveTo({0, 0});
   for (int i = 1; i <= 1000000; ++i) many.LineTo({i * 0.5, (i % 2) * 3.0});
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuSeconds();
   const Path out = StrokeOutline(many, Style(4, Cap::Round, Cap::Round));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = ThreadCpuSeconds() - start;
   EXPECT_LT(seconds, 10.0);
   EXPECT_LE(out.Points().size(), 16u * 1000000u);
 }
