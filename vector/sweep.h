@@ -20,8 +20,9 @@ inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
   constexpr uint32_t full = 2u * kSubpixels * kSubpixels;  // 2^17
   uint32_t m;
   if (rule == FillRule::NonZero) {
+    // Full coverage and more all give 255: (full * 255 + full / 2) >> 17.
     m = static_cast<int32_t>(doubledArea) < 0 ? 0u - doubledArea : doubledArea;
-    if (m >= full) return 255;
+    m = m < full ? m : full;
   } else {
     m = doubledArea & (2 * full - 1);
     if (m > full) m = 2 * full - m;
@@ -214,9 +215,18 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
         runX_ = row.x + bx;
         runFill_ = 1;
       }
-      for (; bx < blockEnd; ++bx) {
-        running += row.cover[bx];
-        out[runLength_++] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+      uint8_t* o = out + runLength_;
+      runLength_ += blockEnd - bx;
+      if (rule == FillRule::NonZero) {
+        for (; bx < blockEnd; ++bx, ++o) {
+          running += row.cover[bx];
+          *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::NonZero));
+        }
+      } else {
+        for (; bx < blockEnd; ++bx, ++o) {
+          running += row.cover[bx];
+          *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::EvenOdd));
+        }
       }
       continue;
     }
