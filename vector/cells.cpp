@@ -356,12 +356,18 @@ void CellRasterizer::ClearDense() {
     const std::size_t at = static_cast<std::size_t>(by) * denseW_;
     const uint8_t* touched = denseTouched_.data() + static_cast<std::size_t>(by) * denseBlocks_;
     const int from = denseFrom_[by], to = denseTo_[by];
-    // Only blocks that were written hold anything.
+    // Only blocks that were written hold anything; a whole block is
+    // cleared (the rest of it is zero already) by stores of a fixed size.
+    uint32_t* cover = denseCover_.data() + at;
+    uint32_t* area = denseArea_.data() + at;
     for (int b = from / kDenseBlock; b * kDenseBlock < to; ++b) {
       if (touched[b] == 0) continue;
-      const int x0 = std::max(from, b * kDenseBlock), x1 = std::min(to, (b + 1) * kDenseBlock);
-      std::fill(denseCover_.begin() + at + x0, denseCover_.begin() + at + x1, 0u);
-      std::fill(denseArea_.begin() + at + x0, denseArea_.begin() + at + x1, 0u);
+      const int x0 = b * kDenseBlock;
+      if (x0 + kDenseBlock <= denseW_) {
+        for (int i = 0; i < kDenseBlock; ++i) cover[x0 + i] = area[x0 + i] = 0;
+      } else {
+        for (int x = x0; x < denseW_; ++x) cover[x] = area[x] = 0;
+      }
     }
   }
   denseHeld_ = false;
