@@ -30,6 +30,16 @@ inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
   return (m * 255 + full / 2) >> 17;
 }
 
+// CoverageOf(doubledArea, FillRule::NonZero) in steps of signed clamps
+// that vector units have.
+inline uint8_t NonZeroCoverage(int32_t doubledArea) {
+  constexpr int32_t full = 2 * kSubpixels * kSubpixels;
+  int32_t c = doubledArea < -full ? -full : doubledArea;
+  c = c > full ? full : c;
+  c = c < 0 ? -c : c;
+  return static_cast<uint8_t>((c * 255 + full / 2) >> 17);
+}
+
 // Runs of one coverage at least this long go to the sink on their own;
 // shorter ones join the run of coverages around them.
 inline constexpr int kLongRun = 64;
@@ -217,7 +227,17 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
       }
       uint8_t* o = out + runLength_;
       runLength_ += blockEnd - bx;
-      if (rule == FillRule::NonZero) {
+      if (rule == FillRule::NonZero && blockEnd - bx == kBlock) {
+        // A whole block: the running sums first, then the coverages in a
+        // loop without dependencies (which the compiler may vectorize).
+        int32_t v[kBlock];
+        for (int i = 0; i < kBlock; ++i) {
+          running += row.cover[bx + i];
+          v[i] = static_cast<int32_t>(running * two - row.area[bx + i]);
+        }
+        for (int i = 0; i < kBlock; ++i) o[i] = NonZeroCoverage(v[i]);
+        bx = blockEnd;
+      } else if (rule == FillRule::NonZero) {
         for (; bx < blockEnd; ++bx, ++o) {
           running += row.cover[bx];
           *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::NonZero));
