@@ -343,7 +343,7 @@ bool CellRasterizer::FinishDense() {
   return false;
 }
 
-CellRasterizer::DenseRowView CellRasterizer::DenseRow(int y) const {
+CellRasterizer::DenseRowView CellRasterizer::DenseRow(int y) {
   const int by = y - denseY_;
   const std::size_t at = static_cast<std::size_t>(by) * denseW_;
   return {denseCover_.data() + at, denseArea_.data() + at,

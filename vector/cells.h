@@ -51,8 +51,8 @@ class CellRasterizer {
   // then rows are read with DenseRow, not Row.
   bool Dense() const { return denseHeld_; }
   struct DenseRowView {
-    const uint32_t* cover;  // per pixel of the box's row, summed as cells are
-    const uint32_t* area;
+    uint32_t* cover;  // per pixel of the box's row, summed as cells are
+    uint32_t* area;
     // Per block of kDenseBlock pixels of the row (block bx / kDenseBlock):
     // nonzero where some cell of the block was written; the cover and area
     // of every other block are 0.
@@ -60,7 +60,10 @@ class CellRasterizer {
     int x;         // the box's first pixel
     int from, to;  // the columns touched: [from, to)
   };
-  DenseRowView DenseRow(int y) const;
+  DenseRowView DenseRow(int y);
+  // The grid's cover and area have been zeroed by whoever read them (every
+  // touched block of every row), so the next Reset need not clear them.
+  void DenseCleared() { denseHeld_ = false; }
   int Width() const { return width_; }
 
  private:

@@ -67,7 +67,8 @@ class RowSweeper {
   template <class Sink>
   void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
   // A row of a grid of fill 1 (CellRasterizer::DenseRow): every pixel the
-  // row touches in turn, and the cover left at its end for the rest.
+  // row touches in turn, and the cover left at its end for the rest. The
+  // row's cover and area are left zero.
   template <class Sink>
   void SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule, Sink& sink);
   // SweepRow for cells that all have fill 1, with less bookkeeping.
@@ -234,6 +235,7 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
         for (int i = 0; i < kBlock; ++i) {
           running += row.cover[bx + i];
           v[i] = static_cast<int32_t>(running * two - row.area[bx + i]);
+          row.cover[bx + i] = row.area[bx + i] = 0;
         }
         for (int i = 0; i < kBlock; ++i) o[i] = NonZeroCoverage(v[i]);
         bx = blockEnd;
@@ -241,11 +243,13 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
         for (; bx < blockEnd; ++bx, ++o) {
           running += row.cover[bx];
           *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::NonZero));
+          row.cover[bx] = row.area[bx] = 0;
         }
       } else {
         for (; bx < blockEnd; ++bx, ++o) {
           running += row.cover[bx];
           *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::EvenOdd));
+          row.cover[bx] = row.area[bx] = 0;
         }
       }
       continue;
