@@ -68,7 +68,9 @@ class CellRasterizer {
 
  private:
   void LineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-  void RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int ey, int32_t sign);
+  // Inlined into LineFixed, its only caller.
+  [[gnu::always_inline]] inline void RowPiece(int32_t xa, int32_t fya, int32_t xb,
+                                              int32_t fyb, int ey, int32_t sign);
   void AddToCell(int ex, int ey, int32_t cover, int32_t area);
   void FlushCell();
   void Merge();
