@@ -272,6 +272,8 @@ void Sweep(Scratch& s, int fills, FillRule rule, Sink& sink) {
       s.sweeper.SweepRow(y, r.Row(y), rule, sink);
     }
   }
+  // Dense rows are left zero by their sweep.
+  if (r.Dense()) r.DenseCleared();
 }
 
 bool Drawable(const Target& t) {

@@ -176,15 +176,18 @@ void CellRasterizer::LineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   }
 }
 
-// A piece of a line within row ey, from (xa, fya) to (xb, fyb) with
-// fya < fyb measured from the row's top.
-void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int ey,
-                              int32_t sign) {
+namespace {
+
+// The cells of a piece of a line within one row, from (xa, fya) to (xb,
+// fyb) with fya < fyb measured from the row's top: add(ex, cover, area)
+// for every pixel ex from xa's to xb's.
+template <class Add>
+inline void PieceCells(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int32_t sign, Add add) {
   constexpr int32_t one = kSubpixels;
   const int exa = xa >> kSubpixelBits, exb = xb >> kSubpixelBits;
   if (exa == exb) {
     const int32_t d = (fyb - fya) * sign;
-    AddToCell(exa, ey, d, d * ((xa & (one - 1)) + (xb & (one - 1))));
+    add(exa, d, d * ((xa & (one - 1)) + (xb & (one - 1))));
     return;
   }
   const int64_t ddx = int64_t{xb} - xa, ddy = fyb - fya;
@@ -194,24 +197,59 @@ void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, 
       const int32_t bx = (ex + 1) << kSubpixelBits;
       const int32_t ny = fya + static_cast<int32_t>(ddy * (bx - xa) / ddx);
       const int32_t d = (ny - py) * sign;
-      AddToCell(ex, ey, d, d * ((px - (ex << kSubpixelBits)) + one));
+      add(ex, d, d * ((px - (ex << kSubpixelBits)) + one));
       px = bx;
       py = ny;
     }
     const int32_t d = (fyb - py) * sign;
-    AddToCell(exb, ey, d, d * (xb & (one - 1)));
+    add(exb, d, d * (xb & (one - 1)));
   } else {
     for (int ex = exa; ex > exb; --ex) {
       const int32_t bx = ex << kSubpixelBits;
       const int32_t ny = fya + static_cast<int32_t>(ddy * (bx - xa) / ddx);
       const int32_t d = (ny - py) * sign;
-      AddToCell(ex, ey, d, d * (px - bx));
+      add(ex, d, d * (px - bx));
       px = bx;
       py = ny;
     }
     const int32_t d = (fyb - py) * sign;
-    AddToCell(exb, ey, d, d * (one + (xb & (one - 1))));
+    add(exb, d, d * (one + (xb & (one - 1))));
   }
+}
+
+}  // namespace
+
+// A piece of a line within row ey, from (xa, fya) to (xb, fyb) with
+// fya < fyb measured from the row's top.
+void CellRasterizer::RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int ey,
+                              int32_t sign) {
+  if (dense_) {
+    // A piece wholly inside the grid: its row's columns and blocks noted
+    // once, and its cells summed in place.
+    const int exa = xa >> kSubpixelBits, exb = xb >> kSubpixelBits;
+    const int lo = std::min(exa, exb) - denseX_, hi = std::max(exa, exb) - denseX_;
+    const unsigned by = static_cast<unsigned>(ey - denseY_);
+    if (lo >= 0 && hi < denseW_ && by < static_cast<unsigned>(denseH_)) {
+      denseFrom_[by] = std::min(denseFrom_[by], lo);
+      denseTo_[by] = std::max(denseTo_[by], hi + 1);
+      uint8_t* touched = denseTouched_.data() + by * static_cast<std::size_t>(denseBlocks_);
+      // Mostly one block or two: no call to fill them.
+      const int b0 = lo / kDenseBlock, b1 = hi / kDenseBlock;
+      touched[b0] = touched[b1] = 1;
+      for (int b = b0 + 1; b < b1; ++b) touched[b] = 1;
+      uint32_t* cover = denseCover_.data() + by * static_cast<std::size_t>(denseW_);
+      uint32_t* area = denseArea_.data() + by * static_cast<std::size_t>(denseW_);
+      const int x0 = denseX_;
+      const uint32_t sign2 = denseSign_;
+      PieceCells(xa, fya, xb, fyb, sign, [&](int ex, int32_t c, int32_t a) {
+        cover[ex - x0] += static_cast<uint32_t>(c) * sign2;
+        area[ex - x0] += static_cast<uint32_t>(a) * sign2;
+      });
+      return;
+    }
+  }
+  PieceCells(xa, fya, xb, fyb, sign,
+             [&](int ex, int32_t c, int32_t a) { AddToCell(ex, ey, c, a); });
 }
 
 void CellRasterizer::AddToCell(int ex, int ey, int32_t cover, int32_t area) {
@@ -305,7 +343,7 @@ bool CellRasterizer::FinishDense() {
   return false;
 }
 
-CellRasterizer::DenseRowView CellRasterizer::DenseRow(int y) const {
+CellRasterizer::DenseRowView CellRasterizer::DenseRow(int y) {
   const int by = y - denseY_;
   const std::size_t at = static_cast<std::size_t>(by) * denseW_;
   return {denseCover_.data() + at, denseArea_.data() + at,
@@ -318,12 +356,18 @@ void CellRasterizer::ClearDense() {
     const std::size_t at = static_cast<std::size_t>(by) * denseW_;
     const uint8_t* touched = denseTouched_.data() + static_cast<std::size_t>(by) * denseBlocks_;
     const int from = denseFrom_[by], to = denseTo_[by];
-    // Only blocks that were written hold anything.
+    // Only blocks that were written hold anything; a whole block is
+    // cleared (the rest of it is zero already) by stores of a fixed size.
+    uint32_t* cover = denseCover_.data() + at;
+    uint32_t* area = denseArea_.data() + at;
     for (int b = from / kDenseBlock; b * kDenseBlock < to; ++b) {
       if (touched[b] == 0) continue;
-      const int x0 = std::max(from, b * kDenseBlock), x1 = std::min(to, (b + 1) * kDenseBlock);
-      std::fill(denseCover_.begin() + at + x0, denseCover_.begin() + at + x1, 0u);
-      std::fill(denseArea_.begin() + at + x0, denseArea_.begin() + at + x1, 0u);
+      const int x0 = b * kDenseBlock;
+      if (x0 + kDenseBlock <= denseW_) {
+        for (int i = 0; i < kDenseBlock; ++i) cover[x0 + i] = area[x0 + i] = 0;
+      } else {
+        for (int x = x0; x < denseW_; ++x) cover[x] = area[x] = 0;
+      }
     }
   }
   denseHeld_ = false;

@@ -51,8 +51,8 @@ class CellRasterizer {
   // then rows are read with DenseRow, not Row.
   bool Dense() const { return denseHeld_; }
   struct DenseRowView {
-    const uint32_t* cover;  // per pixel of the box's row, summed as cells are
-    const uint32_t* area;
+    uint32_t* cover;  // per pixel of the box's row, summed as cells are
+    uint32_t* area;
     // Per block of kDenseBlock pixels of the row (block bx / kDenseBlock):
     // nonzero where some cell of the block was written; the cover and area
     // of every other block are 0.
@@ -60,12 +60,17 @@ class CellRasterizer {
     int x;         // the box's first pixel
     int from, to;  // the columns touched: [from, to)
   };
-  DenseRowView DenseRow(int y) const;
+  DenseRowView DenseRow(int y);
+  // The grid's cover and area have been zeroed by whoever read them (every
+  // touched block of every row), so the next Reset need not clear them.
+  void DenseCleared() { denseHeld_ = false; }
   int Width() const { return width_; }
 
  private:
   void LineFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-  void RowPiece(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int ey, int32_t sign);
+  // Inlined into LineFixed, its only caller.
+  [[gnu::always_inline]] inline void RowPiece(int32_t xa, int32_t fya, int32_t xb,
+                                              int32_t fyb, int ey, int32_t sign);
   void AddToCell(int ex, int ey, int32_t cover, int32_t area);
   void FlushCell();
   void Merge();

@@ -38,6 +38,21 @@ void Path::Clear() {
   points_.clear();
 }
 
+namespace {
+
+template <class T>
+void Grow(std::vector<T>& v, std::size_t more) {
+  const std::size_t need = v.size() + more;
+  if (need > v.capacity()) v.reserve(need > 2 * v.capacity() ? need : 2 * v.capacity());
+}
+
+}  // namespace
+
+void Path::Reserve(std::size_t verbs, std::size_t points) {
+  Grow(verbs_, verbs);
+  Grow(points_, points);
+}
+
 Path Path::Transformed(const Matrix& m) const {
   Path out;
   out.verbs_ = verbs_;

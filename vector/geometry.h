@@ -4,6 +4,7 @@
 // Everything here is double arithmetic made only of +, -, *, / and sqrt,
 // which IEEE 754 rounds the same way on every machine (the build forbids
 // fused multiply-add contraction), so geometry is identical everywhere.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,9 @@ class Path {
   void QuadTo(Point control, Point to);
   void Close();
   void Clear();
+  // Room for `verbs` more verbs and `points` more points, growing the
+  // storage at least twofold when it must grow.
+  void Reserve(std::size_t verbs, std::size_t points);
   bool Empty() const { return verbs_.empty(); }
   const std::vector<Verb>& Verbs() const { return verbs_; }
   // One point for MoveTo and LineTo, two (control, end) for QuadTo, none for Close.

@@ -119,10 +119,15 @@ Point SideOffset(Point p, Point d, double r) { return {p.x + d.y * r, p.y - d.x 
 
 class Stroker {
  public:
-  Stroker(const StrokeStyle& style, Path& out) : style_(style), pen_(style), sink_(out) {}
+  Stroker(const StrokeStyle& style, Path& out)
+      : style_(style), pen_(style), out_(out), sink_(out) {}
 
   void Contour(const Polyline& line) {
     if (!line.Usable() || !line.Drawn()) return;
+    // Each side of a vertex mostly takes a point or two, and each end a cap.
+    const std::size_t n = static_cast<std::size_t>(line.Segments()) + 1;
+    const std::size_t most = 2 * n * 2 + 2 * static_cast<std::size_t>(pen_.MostPoints());
+    out_.Reserve(most + 2, most);
     if (line.Segments() == 0) {
       Dot(line.First());
     } else if (line.EndsAtStart() && !style_.noClose) {
@@ -179,6 +184,7 @@ class Stroker {
 
   const StrokeStyle& style_;
   Pen pen_;
+  Path& out_;
   OutlineSink sink_;
 };
 
@@ -187,9 +193,10 @@ class Stroker {
 Path StrokeOutline(const Path& devicePath, const StrokeStyle& style) {
   Path out;
   Stroker stroker(style, out);
-  Polyline line;
+  // Kept per thread, so that stroking many paths allocates for their outlines only.
+  thread_local Polyline line;
+  thread_local std::vector<Point> flat;
   bool inContour = false;
-  std::vector<Point> flat;
   const std::vector<Point>& points = devicePath.Points();
   std::size_t next = 0;
 

@@ -51,6 +51,15 @@ Pen::Pen(const StrokeStyle& style) : join_(style.join) {
   // 1 / cos(t/2)^2 = 2 / (1 + cos t).
   const double grow = 1.0 + kArcTolerance / r_;
   roundByMiter_ = grow * grow;
+
+  // The steps of a half turn, as Arc takes them, and its two ends.
+  int steps = 0;
+  Point u{1.0, 0.0};
+  for (; steps <= kMaxArcSteps / 2; ++steps) {
+    u = {u.x * stepCos_ - u.y * stepSin_, u.x * stepSin_ + u.y * stepCos_};
+    if (!(u.y > arcEndSlack_)) break;
+  }
+  mostPoints_ = steps + 3 > 4 ? steps + 3 : 4;
 }
 
 void Pen::Arc(Point center, Point from, Point to, OutlineSink& sink) const {

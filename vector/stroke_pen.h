@@ -50,6 +50,8 @@ class Pen {
   explicit Pen(const StrokeStyle& style);
 
   double Radius() const { return r_; }
+  // At most how many points a join or cap lays down.
+  int MostPoints() const { return mostPoints_; }
 
   // The outline between the offset edges of the segment arriving at
   // `corner` along d0 (length len0) and the one leaving along d1 (len1),
@@ -76,6 +78,7 @@ class Pen {
   // A round turn whose (1 + cos) times this is at least 2 keeps within
   // kArcTolerance when drawn by its miter point alone.
   double roundByMiter_;
+  int mostPoints_;
 };
 
 }  // namespace vec::stroke_detail

@@ -20,13 +20,24 @@ inline uint32_t CoverageOf(uint32_t doubledArea, FillRule rule) {
   constexpr uint32_t full = 2u * kSubpixels * kSubpixels;  // 2^17
   uint32_t m;
   if (rule == FillRule::NonZero) {
+    // Full coverage and more all give 255: (full * 255 + full / 2) >> 17.
     m = static_cast<int32_t>(doubledArea) < 0 ? 0u - doubledArea : doubledArea;
-    if (m >= full) return 255;
+    m = m < full ? m : full;
   } else {
     m = doubledArea & (2 * full - 1);
     if (m > full) m = 2 * full - m;
   }
   return (m * 255 + full / 2) >> 17;
+}
+
+// CoverageOf(doubledArea, FillRule::NonZero) in steps of signed clamps
+// that vector units have.
+inline uint8_t NonZeroCoverage(int32_t doubledArea) {
+  constexpr int32_t full = 2 * kSubpixels * kSubpixels;
+  int32_t c = doubledArea < -full ? -full : doubledArea;
+  c = c > full ? full : c;
+  c = c < 0 ? -c : c;
+  return static_cast<uint8_t>((c * 255 + full / 2) >> 17);
 }
 
 // Runs of one coverage at least this long go to the sink on their own;
@@ -56,7 +67,8 @@ class RowSweeper {
   template <class Sink>
   void SweepRow(int y, std::span<const Cell> cells, FillRule rule, Sink& sink);
   // A row of a grid of fill 1 (CellRasterizer::DenseRow): every pixel the
-  // row touches in turn, and the cover left at its end for the rest.
+  // row touches in turn, and the cover left at its end for the rest. The
+  // row's cover and area are left zero.
   template <class Sink>
   void SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, FillRule rule, Sink& sink);
   // SweepRow for cells that all have fill 1, with less bookkeeping.
@@ -214,9 +226,31 @@ void RowSweeper::SweepDenseRow(int y, const CellRasterizer::DenseRowView& row, F
         runX_ = row.x + bx;
         runFill_ = 1;
       }
-      for (; bx < blockEnd; ++bx) {
-        running += row.cover[bx];
-        out[runLength_++] = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], rule));
+      uint8_t* o = out + runLength_;
+      runLength_ += blockEnd - bx;
+      if (rule == FillRule::NonZero && blockEnd - bx == kBlock) {
+        // A whole block: the running sums first, then the coverages in a
+        // loop without dependencies (which the compiler may vectorize).
+        int32_t v[kBlock];
+        for (int i = 0; i < kBlock; ++i) {
+          running += row.cover[bx + i];
+          v[i] = static_cast<int32_t>(running * two - row.area[bx + i]);
+          row.cover[bx + i] = row.area[bx + i] = 0;
+        }
+        for (int i = 0; i < kBlock; ++i) o[i] = NonZeroCoverage(v[i]);
+        bx = blockEnd;
+      } else if (rule == FillRule::NonZero) {
+        for (; bx < blockEnd; ++bx, ++o) {
+          running += row.cover[bx];
+          *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::NonZero));
+          row.cover[bx] = row.area[bx] = 0;
+        }
+      } else {
+        for (; bx < blockEnd; ++bx, ++o) {
+          running += row.cover[bx];
+          *o = static_cast<uint8_t>(CoverageOf(running * two - row.area[bx], FillRule::EvenOdd));
+          row.cover[bx] = row.area[bx] = 0;
+        }
       }
       continue;
     }

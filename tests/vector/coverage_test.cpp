@@ -10,6 +10,7 @@
 
 #include "tests/support/cpu_time.h"
 #include "vector/canvas.h"
+#include "vector/sweep.h"
 
 namespace vec {
 namespace {
@@ -222,6 +223,22 @@ TEST(Coverage, EverySweepGivesTheSamePixels) {
       EXPECT_TRUE(one.Pixels() == two.Pixels()) << "trial " << trial;
     }
   }
+}
+
+// The grid's whole blocks take the non-zero rule's coverage by clamps:
+// the same at and around every edge of its range, wrapped sums included.
+TEST(Coverage, ClampedNonZeroCoverageMatchesTheRule) {
+  constexpr int64_t full = 2 * kSubpixels * kSubpixels;
+  std::vector<int64_t> at = {0, 1, full, std::numeric_limits<int32_t>::max(),
+                             std::numeric_limits<int32_t>::min()};
+  for (int64_t k = -full - 600; k <= full + 600; k += 97) at.push_back(k);
+  for (const int64_t base : at)
+    for (int64_t d = -2; d <= 2; ++d) {
+      const int64_t v = std::clamp<int64_t>(base + d, std::numeric_limits<int32_t>::min(),
+                                            std::numeric_limits<int32_t>::max());
+      const int32_t a = static_cast<int32_t>(v);
+      EXPECT_EQ(NonZeroCoverage(a), CoverageOf(static_cast<uint32_t>(a), FillRule::NonZero)) << a;
+    }
 }
 
 template <class F>
