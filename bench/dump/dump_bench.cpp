@@ -23,6 +23,7 @@
 
 #include "app/movie_dump.h"
 #include "summary_reporter.h"
+#include "summary_table.h"
 #include "swf/limits.h"
 #include "swf/writer.h"
 #include "tests/app/child_process.h"
@@ -111,7 +112,7 @@ Command Run(const std::vector<std::string>& args) {
   return {r.code == 0 ? r.peakKiB : -1, seconds};
 }
 
-void MemoryTable() {
+void MemoryTable(SummaryTable& table) {
   struct Movie {
     const char* name;
     long long showFrames;
@@ -119,7 +120,6 @@ void MemoryTable() {
   };
   const Movie movies[] = {{"1,000,000 tags, FWS", 999999, false},
                           {"2,097,152 tags, CWS", kMaxTags - 1, true}};
-  std::printf("\n%-22s %-26s %10s %9s %10s %6s\n", "movie", "command", "peak", "time", "bound", "ok");
   for (const Movie& m : movies) {
     const fs::path path = fs::temp_directory_path() / ("swfview-bench-dump-" + std::to_string(getpid()) + ".swf");
     {
@@ -129,12 +129,15 @@ void MemoryTable() {
     }
     const Command load = Run({"--dump-json", "--tags", "1023", path.string()});
     const long bound = load.peakKiB + 16 * 1024;
-    std::printf("%-22s %-26s %8.1fMiB %8.2fs\n", m.name, "load alone (--tags 1023)", load.peakKiB / 1024.0,
-                load.seconds);
+    const std::string loadFigure = SummaryTable::Value(load.peakKiB / 1024.0, "MiB");
     for (const char* form : {"--dump-json", "--dump"}) {
       const Command c = Run({form, path.string()});
-      std::printf("%-22s %-26s %8.1fMiB %8.2fs %8.1fMiB %6s\n", m.name, form, c.peakKiB / 1024.0, c.seconds,
-                  bound / 1024.0, c.peakKiB >= 0 && c.peakKiB <= bound ? "yes" : "NO");
+      const double ratio = c.peakKiB > 0 ? static_cast<double>(load.peakKiB) / c.peakKiB : 0.0;
+      table.Add(std::string(m.name) + ", " + form + " peak",
+                SummaryTable::Value(c.peakKiB / 1024.0, "MiB"))
+          .Against("loading alone " + loadFigure, ratio)
+          .Target(SummaryTable::AtMost(bound / 1024.0, "MiB"), c.peakKiB >= 0 && c.peakKiB <= bound);
+      table.Add(std::string(m.name) + ", " + form + " time", SummaryTable::Value(c.seconds, "s", 2));
     }
     fs::remove(path);
   }
@@ -144,17 +147,20 @@ void MemoryTable() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  SummaryTable table("dump", "the dumps' speed on one core and their peak memory in fresh processes");
+  table.Note("memory: peak resident size of the whole command, against loading alone (--tags 1023)");
   // First, while this process is small: a child's peak counts the pages
   // it shares with its parent until it runs the program.
-  MemoryTable();
-  SummaryReporter reporter(benchmark::ConsoleReporter::OO_Defaults);
+  MemoryTable(table);
+  SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double seconds = reporter.Seconds("BM_JsonMillionTags");
   if (seconds > 0 && g_millionJsonBytes > 0) {
     const double mbps = static_cast<double>(g_millionJsonBytes) / 1e6 / seconds;
-    std::printf("\nJSON of the million-tag movie: %.1f MB in %.1f ms = %.0f MB/s on one core (target 500: %s)\n",
-                g_millionJsonBytes / 1e6, seconds * 1e3, mbps, mbps >= 500 ? "ok" : "NOT MET");
+    table.Add("JSON of the million-tag movie", SummaryTable::Value(mbps, "MB/s", 0))
+        .Target(">= 500 MB/s", mbps >= 500);
   }
+  table.Print();
   benchmark::Shutdown();
   return 0;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/render_full.h"
+#include "summary_table.h"
 #include "swf/writer_full.h"
 
 namespace fs = std::filesystem;
@@ -145,8 +146,11 @@ int main(int argc, char** argv) {
   if (!writeMovie.empty()) return 0;
 
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::printf("--render --renderer full --frames all: %d frames of %d x %d, 72 shapes a frame\n",
-              frames, width, height);
+  SummaryTable table("render_full", "--render --renderer full --frames all, 1 thread to one per core "
+                                    "(fastest of " + std::to_string(runs) + " runs)");
+  table.Note(std::to_string(frames) + " frames of " + std::to_string(width) + " x " +
+             std::to_string(height) + ", 72 shapes a frame; CPU time beside each: when it stays as with "
+             "one thread, only the cores free to take the threads limit the speed-up");
   // One thread, then doubling up to one per core. The CPU time shows how
   // much work each frame costs: when it stays as with one thread, the only
   // limit on the speed-up is the cores free to take the threads (a busy
@@ -162,15 +166,18 @@ int main(int argc, char** argv) {
       if (again.wall < t.wall) t = again;
     }
     if (threads == 1) one = t;
-    std::printf("  %2d thread%s %7.3f s  %7.1f frames/s  %5.2f x   CPU %6.2f s (%.1f cores busy)\n",
-                threads, threads == 1 ? ": " : "s:", t.wall, frames / t.wall, one.wall / t.wall, t.cpu,
-                t.cpu / t.wall);
+    auto& row = table.Add(std::to_string(threads) + (threads == 1 ? " thread" : " threads") + ", CPU " +
+                              SummaryTable::Value(t.cpu, "s", 2),
+                          SummaryTable::Value(t.wall, "s", 3));
+    if (threads > 1) row.Against("1 thread " + SummaryTable::Value(one.wall, "s", 3), one.wall / t.wall);
+    if (threads == cores) {
+      row.Target(SummaryTable::AtLeast(0.7 * cores), one.wall / t.wall >= 0.7 * cores);
+    }
   }
-  const double scaling = one.wall / RenderTimed(movie, (work / "all").string(), cores, width, height).wall;
-  std::printf("  scaling on all %d cores, once more: %.2f x (%.2f x cores; the aim is 0.7 x cores or better)\n",
-              cores, scaling, scaling / cores);
+  RenderTimed(movie, (work / "all").string(), cores, width, height);
   const bool same = SameFiles(work / "1", work / "all");
-  std::printf("  the same bytes with 1 thread and with %d: %s\n", cores, same ? "yes" : "NO");
+  table.Add("the same bytes with 1 thread and with " + std::to_string(cores), same ? "yes" : "NO");
+  table.Print();
   fs::remove_all(work);
   return same ? 0 : 1;
 }
